@@ -26,7 +26,7 @@ TEST(Text, MalformedInputBecomesReplacementCharacters) {
 }
 
 TEST(Text, ReplaceAllIsExactAndNonRecursive) {
-  EXPECT_EQ(ReplaceAll("/Book//Book/1.aspx", "/Book/", ""), "/1.aspx");
+  EXPECT_EQ(ReplaceAll("/Bo/Book/ok/", "/Book/", ""), "/Book/");  // one pass only
   EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa");
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
 }
