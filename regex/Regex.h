@@ -12,6 +12,9 @@
 
 #include "core/Exception.h"
 #include "regex/RegexCharSet.h"
+#include "regex/RegexHints.h"
+#include "regex/RegexMatcher.h"
+#include "regex/RegexProgram.h"
 
 namespace yl {
 
@@ -78,8 +81,6 @@ constexpr int32_t kRegexGroupSlots = 15;  // group 0 (whole match) and groups 1.
 using TRegexInvertCase = std::function<char(char)>;
 
 class TRegexCompiler;
-class TRegexMatcher;
-struct TRegexProgramData;
 
 class TRegex {
 public:
@@ -120,10 +121,10 @@ public:
   std::string Dump();
 
   // Search hints computed after a successful compile.
-  char StartChar() const { return startChar_; }  // '\0' when there is none
-  bool Anchored() const { return anchored_; }
-  std::string_view MustText() const { return mustText_; }  // empty when there is none
-  const TRegexCharSet& FirstChars() const { return firstChars_; }
+  char StartChar() const { return hints_.StartChar; }  // '\0' when there is none
+  bool Anchored() const { return hints_.Anchored; }
+  std::string_view MustText() const { return hints_.MustText; }  // empty when there is none
+  const TRegexCharSet& FirstChars() const { return hints_.FirstChars; }
 
   // --- searching ---
   const std::string& InputString() const { return input_; }
@@ -142,19 +143,21 @@ public:
   int32_t LastErrorNumber() const { return lastErrorNumber_; }
   virtual std::string ErrorText(int32_t number) const;
   [[noreturn]] virtual void RaiseError(int32_t number);
+  // RaiseError, guarded against an override that returns: the engine's own way to fail.
+  [[noreturn]] void Fail(int32_t number);
 
 private:
   friend class TRegexCompiler;
   friend class TRegexMatcher;
 
+  bool HasProgram() const { return program_.Bytes != nullptr; }
   void DiscardProgram();
   void CheckProgram();
-  void ClearGroups();
-  bool GroupSet(int n) const;
+  void SetList(std::string& list, std::string_view chars);
+  void RebuildMatchSets();
 
   std::string expression_;
   bool hasExpression_ = false;
-  bool compiled_ = false;
   uint32_t modifiers_ = kDefaultModifiers;
   uint32_t programModifiers_ = 0;
 
@@ -165,19 +168,17 @@ private:
   char pairedTail_ = '\n';
   bool pairedAssigned_ = true;
   TRegexInvertCase invertCase_;
+  bool matchSetsStale_ = true;  // the matcher's separator and word sets need rebuilding
 
   int32_t lastErrorNumber_ = 0;
   const TRegexCompiler* activeCompiler_ = nullptr;  // set while a compile runs (error position)
 
-  std::unique_ptr<TRegexProgramData> program_;
-  char startChar_ = '\0';
-  bool anchored_ = false;
-  std::string_view mustText_;  // points into the program
-  TRegexCharSet firstChars_;
+  TRegexProgramData program_;  // Bytes == nullptr: not compiled
+  TRegexHints hints_;
 
   std::string input_;
   bool hasInput_ = false;
-  std::unique_ptr<TRegexMatcher> matcher_;
+  TRegexMatcher matcher_;
 };
 
 }  // namespace yl
