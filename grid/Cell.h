@@ -1,0 +1,210 @@
+#pragma once
+// Cells: small typed values, one per column in every row of the row store. A cell does not know
+// its own coordinates; its change report and its position-dependent values use the store's last
+// looked-up position, so a cell must be fetched with TCells::CellAtPos right before it is used.
+#include <cstdint>
+#include <string>
+
+#include "grid/GridTypes.h"
+#include "platform/sys/Guid.h"
+
+namespace yl {
+
+class TCells;
+class TNxCustomColumn;
+
+class TCell {
+public:
+  static constexpr uint8_t kEmptyFlag = 1;        // the grid does not paint the content
+  static constexpr uint8_t kQuietColorFlag = 2;   // colour changes are not reported (creation)
+
+  explicit TCell(TCells* owner) : fOwner(owner) {}
+  virtual ~TCell() = default;
+  TCell(const TCell&) = delete;
+  TCell& operator=(const TCell&) = delete;
+
+  // The colours the grid paints this cell with, by its cell-colour rule at the store's last
+  // looked-up position; without a grid, the cell's own colours.
+  virtual TColor DrawnColor() const;
+  virtual TColor DrawnTextColor() const;
+
+  virtual bool GetBoolean() const = 0;
+  virtual double GetDateTime() const = 0;
+  virtual double GetFloat() const = 0;
+  virtual int32_t GetInteger() const = 0;
+  virtual std::u16string GetText() const = 0;
+
+  // Reports the change to the store, which tells the grid (last looked-up position).
+  virtual void Changed();
+  virtual void SetBoolean(bool) { Changed(); }
+  virtual void SetDateTime(double) { Changed(); }
+  virtual void SetFloat(double) { Changed(); }
+  virtual void SetInteger(int32_t) { Changed(); }
+  virtual void SetText(const std::u16string&) { Changed(); }
+  virtual void Clear() { Changed(); }
+
+  // The stored text when the cell keeps one (fast path for sorting); null otherwise.
+  virtual const std::u16string* StoredText() const { return nullptr; }
+
+  TCells* Owner() const { return fOwner; }
+  TColor Color() const { return fColor; }
+  void SetColor(TColor value);
+
+  TFontStyles FontStyle;
+  TColor TextColor = 0;
+  uint8_t Flags = kQuietColorFlag;
+
+private:
+  TCells* fOwner;
+  TColor fColor = 0;
+};
+
+class TBooleanCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override { return fValue; }
+  double GetDateTime() const override { return 0; }
+  double GetFloat() const override { return fValue ? 1.0 : 0.0; }
+  int32_t GetInteger() const override { return fValue ? 1 : 0; }
+  std::u16string GetText() const override;
+  void SetBoolean(bool v) override;
+  void SetDateTime(double v) override;
+  void SetFloat(double v) override;
+  void SetInteger(int32_t v) override;
+  void SetText(const std::u16string& v) override;
+  void Clear() override;
+
+private:
+  bool fValue = false;
+};
+
+class TDateTimeCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override { return false; }
+  double GetDateTime() const override { return fValue; }
+  double GetFloat() const override { return fValue; }
+  int32_t GetInteger() const override;
+  std::u16string GetText() const override;
+  void SetBoolean(bool v) override;
+  void SetDateTime(double v) override;
+  void SetFloat(double v) override;
+  void SetInteger(int32_t v) override;
+  void SetText(const std::u16string& v) override;
+  void Clear() override;
+
+private:
+  double fValue = 0;
+};
+
+class TFloatCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override { return false; }
+  double GetDateTime() const override { return fValue; }
+  double GetFloat() const override { return fValue; }
+  int32_t GetInteger() const override;
+  std::u16string GetText() const override;
+  void SetBoolean(bool v) override;
+  void SetDateTime(double v) override;
+  void SetFloat(double v) override;
+  void SetInteger(int32_t v) override;
+  void SetText(const std::u16string& v) override;
+  void Clear() override;
+
+private:
+  double fValue = 0;
+};
+
+class TIntegerCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override { return fValue > 0; }
+  double GetDateTime() const override { return 0; }
+  double GetFloat() const override { return fValue; }
+  int32_t GetInteger() const override { return fValue; }
+  std::u16string GetText() const override;
+  void SetBoolean(bool v) override;
+  void SetDateTime(double v) override;
+  void SetFloat(double v) override;
+  void SetInteger(int32_t v) override;
+  void SetText(const std::u16string& v) override;
+  void Clear() override;
+
+private:
+  int32_t fValue = 0;
+};
+
+class TStringCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override;
+  double GetDateTime() const override;
+  double GetFloat() const override;
+  int32_t GetInteger() const override;
+  std::u16string GetText() const override { return fValue; }
+  void SetBoolean(bool v) override;
+  void SetDateTime(double v) override;
+  void SetFloat(double v) override;
+  void SetInteger(int32_t v) override;
+  void SetText(const std::u16string& v) override;
+  void Clear() override;
+  const std::u16string* StoredText() const override { return &fValue; }
+
+private:
+  std::u16string fValue;
+};
+
+// Its value is the 1-based number of the store's last looked-up row; setters store nothing.
+class TIncrementCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override { return false; }
+  double GetDateTime() const override { return 0; }
+  double GetFloat() const override { return GetInteger(); }
+  int32_t GetInteger() const override;
+  std::u16string GetText() const override;
+  void Clear() override {}
+};
+
+// Cells whose value is a text kept elsewhere or in another form: every getter but GetText converts
+// the text, every setter but SetText formats a text and stores it through SetText.
+class TTextBackedCell : public TCell {
+public:
+  using TCell::TCell;
+  bool GetBoolean() const override;
+  double GetDateTime() const override;
+  double GetFloat() const override;
+  int32_t GetInteger() const override;
+  void SetBoolean(bool v) override;
+  void SetDateTime(double v) override;
+  void SetFloat(double v) override;
+  void SetInteger(int32_t v) override;
+};
+
+class TGuidCell : public TTextBackedCell {
+public:
+  explicit TGuidCell(TCells* owner);
+  // Registry form: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+  std::u16string GetText() const override;
+  // Parses the registry form; anything else raises the conversion error and keeps the GUID.
+  void SetText(const std::u16string& v) override;
+  void Clear() override { Changed(); }  // keeps the GUID
+  const platform::TGUID& Guid() const { return fValue; }
+
+private:
+  platform::TGUID fValue;
+};
+
+class TVirtualCell : public TTextBackedCell {
+public:
+  TVirtualCell(TCells* owner, TNxCustomColumn* column) : TTextBackedCell(owner), fColumn(column) {}
+  std::u16string GetText() const override;
+  void SetText(const std::u16string& v) override;
+  void Clear() override { Changed(); }
+
+private:
+  TNxCustomColumn* fColumn;
+};
+
+}  // namespace yl

@@ -1,0 +1,265 @@
+// Where the grid's parts lie in the client area, and the repaint and scroll requests built on that.
+#include <algorithm>
+
+#include "grid/GridControl.h"
+
+namespace yl {
+namespace {
+constexpr int kStaticEdgeWidth = 1;  // bsSingle: one pixel on each side
+}
+
+platform::TGridRect TNxCustomGridControl::ClientRect() const {
+  if (fHost) return fHost->ClientRect();
+  const int edge = fBorderStyle == bsSingle ? kStaticEdgeWidth : 0;
+  return {0, 0, fWidth - 2 * edge, fHeight - 2 * edge};
+}
+
+platform::TGridRect TNxCustomGridControl::BodyRect() const {
+  const platform::TGridRect client = ClientRect();
+  const int headerBottom = fOptions.Contains(goHeader) ? fHeaderSize : 0;
+  if (fGridStyle == gsSlides) return {0, headerBottom, client.Right, client.Bottom};
+  const int left = IndicatorWidth();
+  const int top = headerBottom + (fOptions.Contains(goInput) ? fInputSize + kInputLineExtra + fLines.HorizontalLine : 0);
+  const int right = std::min(left + fColumns->VisibleWidth() - fHorzPosition, client.Right);
+  const int bottom = fOptions.Contains(goFooter) ? FooterRect().Top : client.Bottom;
+  return {left, top, right, bottom};
+}
+
+platform::TGridRect TNxCustomGridControl::HeaderRect() const {
+  const int left = IndicatorWidth();
+  return {left, 0, left + fColumns->VisibleWidth() - fHorzPosition, fHeaderSize};
+}
+
+platform::TGridRect TNxCustomGridControl::FooterRect() const {
+  const platform::TGridRect client = ClientRect();
+  const int left = IndicatorWidth();
+  return {left, client.Bottom - fFooterSize - kFooterExtra - fLines.HorizontalLine,
+          left + fColumns->VisibleWidth() - fHorzPosition, client.Bottom};
+}
+
+platform::TGridRect TNxCustomGridControl::InputRect() const {
+  const int left = IndicatorWidth();
+  const int top = fOptions.Contains(goHeader) ? fHeaderSize : 0;
+  return {left, top, left + fColumns->VisibleWidth() - fHorzPosition,
+          top + fInputSize + kInputLineExtra + fLines.HorizontalLine};
+}
+
+platform::TGridRect TNxCustomGridControl::IndicatorRect() const {
+  return {0, 0, kIndicatorWidth, ClientRect().Bottom};
+}
+
+// Rows are walked only as far as the body reaches, so asking for a row far below the view costs
+// no more than a screenful.
+int TNxCustomGridControl::RowTop(int row) {
+  const platform::TGridRect body = BodyRect();
+  const int total = RowTotal();
+  if (fGridStyle == gsSlides) {
+    int top = body.Top;
+    for (int r = fTopRow; r < row && top <= body.Bottom; ++r)
+      if (r >= total || RowShown(r)) top += fSlideSize + fLines.RowGap;
+    return top;
+  }
+  int top = body.Top + fLines.Horizontal3D;
+  for (int r = fTopRow; r < row && top <= body.Bottom; ++r) {
+    const int height = r >= total ? fRowSize : (RowShown(r) ? RowHeight(r) : 0);
+    if (height > 0) top += height + fLines.RowGap;
+  }
+  return top;
+}
+
+platform::TGridRect TNxCustomGridControl::RowRect(int row) {
+  const int top = RowTop(row);
+  const int height = fGridStyle == gsSlides ? fSlideSize : (row < RowTotal() ? RowHeight(row) : fRowSize);
+  return {0, top, BodyRect().Right, top + height + fLines.HorizontalLine};
+}
+
+platform::TGridRect TNxCustomGridControl::CellRect(int column, int row) {
+  const TNxCustomColumn* c = fColumns->Item(column);
+  const int top = RowTop(row);
+  const int height = row < RowTotal() ? RowHeight(row) : fRowSize;
+  const bool fixed = c->Position() < FixedCols();
+  const int left = c->Left() - (fixed ? 0 : fHorzPosition);
+  return {left, top, left + c->Width(), top + height};
+}
+
+int TNxCustomGridControl::RowsThatFit() {
+  const platform::TGridRect body = BodyRect();
+  const int height = body.Height();
+  int sum = 0, count = 0;
+  for (int r = fTopRow; r < RowTotal(); ++r) {
+    if (!RowShown(r)) continue;
+    sum += (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.RowGap;
+    if (sum > height) break;
+    ++count;
+  }
+  return count;
+}
+
+int TNxCustomGridControl::LastFullyVisibleRow() {
+  const platform::TGridRect body = BodyRect();
+  int bottom = body.Top;
+  int last = fTopRow;
+  for (int r = fTopRow; r < RowTotal(); ++r) {
+    if (!RowShown(r)) continue;
+    bottom += (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.RowGap;
+    if (bottom > body.Bottom) break;
+    last = r;
+  }
+  return last;
+}
+
+int TNxCustomGridControl::ShownRowsBefore(int row) {
+  int count = 0;
+  for (int r = 0; r < row && r < RowTotal(); ++r)
+    if (RowShown(r)) ++count;
+  return count;
+}
+
+// ---- repaint requests
+
+void TNxCustomGridControl::InvalidateCell(int column, int row) {
+  if (!fHost || !fColumns->ValidIndex(column) || row < 0 || row >= RowTotal() || row < fTopRow) return;
+  if (!RowShown(row) || !fColumns->Item(column)->Visible()) return;
+  const platform::TGridRect body = BodyRect();
+  platform::TGridRect r = CellRect(column, row);
+  if (r.Top >= body.Bottom) return;
+  r.Left -= fLines.Vertical3D;
+  r.Top -= fLines.Horizontal3D;
+  r.Right += fLines.VerticalLine;
+  r.Bottom += fLines.HorizontalLine;
+  fHost->InvalidateRect(r);
+}
+
+void TNxCustomGridControl::InvalidateRow(int row) {
+  if (!fHost || row < 0 || row >= RowTotal() || row < fTopRow || !RowShown(row)) return;
+  const platform::TGridRect body = BodyRect();
+  const platform::TGridRect r = RowRect(row);
+  if (r.Top >= body.Bottom) return;
+  fHost->InvalidateRect(r);
+}
+
+void TNxCustomGridControl::InvalidateIndicatorCell(int row) {
+  if (!fHost || !fOptions.Contains(goIndicator) || row < 0 || row < fTopRow) return;
+  const platform::TGridRect body = BodyRect();
+  const int top = RowTop(row);
+  if (top >= body.Bottom) return;
+  const int height = row < RowTotal() ? RowHeight(row) : fRowSize;
+  fHost->InvalidateRect({0, top - fLines.Horizontal3D, kIndicatorWidth, top + height + fLines.HorizontalLine});
+}
+
+void TNxCustomGridControl::InvalidateBody() {
+  if (fHost) fHost->InvalidateRect(BodyRect());
+}
+
+// ---- scroll bars
+
+void TNxCustomGridControl::UpdateHorzScrollBar() {
+  if (!fHost) return;
+  using platform::TGridScrollBarKind;
+  if (fGridStyle == gsSlides) {
+    fHost->ShowScrollBar(TGridScrollBarKind::Horizontal, false);
+    return;
+  }
+  const int max = fColumns->VisibleWidth() + IndicatorWidth();
+  const int page = ClientRect().Width() + 1;
+  fHorzPosition = std::clamp(fHorzPosition, 0, std::max(0, max - page + 1));
+  fHost->SetScrollBar(TGridScrollBarKind::Horizontal, {0, max, page, fHorzPosition});
+  fHost->ShowScrollBar(TGridScrollBarKind::Horizontal, page < max && fScrollBars.Contains(sbHorizontal));
+}
+
+void TNxCustomGridControl::UpdateVertScrollBar() {
+  if (!fHost) return;
+  const int shown = RowTotal() == 1 ? 0 : ShownRowTotal();
+  const int fit = RowsThatFit();
+  int max = 0, page = fit + 1;
+  if (fit < shown) max = shown;
+  if (fit + 1 >= shown) fVertPosition = ShownRowsBefore(fTopRow);
+  using platform::TGridScrollBarKind;
+  fHost->SetScrollBar(TGridScrollBarKind::Vertical, {0, max, page, fVertPosition});
+  const bool hidden = page >= max && fHideScrollBar;
+  fHost->ShowScrollBar(TGridScrollBarKind::Vertical, !hidden && fScrollBars.Contains(sbVertical));
+}
+
+void TNxCustomGridControl::SetVertPosition(int position) {
+  const int old = fVertPosition;
+  position = std::max(0, position);
+  if (position == old) return;
+  const platform::TGridRect body = BodyRect();
+  const auto step = [&](int r) { return (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.Horizontal3D + fLines.HorizontalLine; };
+  int shift = 0;
+  int moved = 0;
+  if (position > old) {
+    int r = fTopRow;
+    while (moved < position - old && r < RowTotal() - 1) {
+      if (RowShown(r)) {
+        shift -= step(r);
+        ++moved;
+      }
+      ++r;
+    }
+    fTopRow = r;
+  } else {
+    while (moved < old - position && fTopRow > 0) {
+      --fTopRow;
+      if (RowShown(fTopRow)) {
+        shift += step(fTopRow);
+        ++moved;
+      }
+    }
+  }
+  fVertPosition = position > old ? old + moved : old - moved;
+  if (fHost && shift != 0) fHost->ScrollBand(0, shift, {0, body.Top, ClientRect().Right, body.Bottom});
+  UpdateVertScrollBar();
+  if (OnVerticalScroll) OnVerticalScroll(this, fVertPosition);
+}
+
+void TNxCustomGridControl::ScrollRowIntoView(int row) {
+  if (row < 0 || row >= RowTotal()) return;
+  if (row < fTopRow) {
+    int count = 0;
+    for (int r = row; r < fTopRow; ++r)
+      if (RowShown(r)) ++count;
+    SetVertPosition(fVertPosition - count);
+    return;
+  }
+  if (row <= LastFullyVisibleRow()) return;
+  // The first top row that shows `row` whole: walk up from it while the rows still fit.
+  const int bodyHeight = BodyRect().Height() - fLines.Horizontal3D;
+  const auto height = [&](int r) { return (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.RowGap; };
+  int newTop = row;
+  int used = height(row);
+  for (int r = row - 1; r >= fTopRow; --r) {
+    if (!RowShown(r)) continue;
+    if (used + height(r) > bodyHeight) break;
+    used += height(r);
+    newTop = r;
+  }
+  int count = 0;
+  for (int r = fTopRow; r < newTop; ++r)
+    if (RowShown(r)) ++count;
+  SetVertPosition(fVertPosition + count);
+}
+
+void TNxCustomGridControl::ScrollColumnIntoView(int column) {
+  if (!fColumns->ValidIndex(column)) return;
+  const TNxCustomColumn* c = fColumns->Item(column);
+  if (c->Position() < FixedCols()) return;
+  const platform::TGridRect client = ClientRect();
+  const int stripLeft = fColumns->FixedWidth() + IndicatorWidth();
+  const int x = c->Left() - fHorzPosition;
+  int delta = 0;
+  if (x < stripLeft)
+    delta = x - stripLeft;
+  else if (x + c->Width() > client.Right)
+    delta = x + c->Width() - client.Right;
+  if (delta == 0) return;
+  const int old = fHorzPosition;
+  const int max = std::max(0, fColumns->VisibleWidth() + IndicatorWidth() - (client.Width() + 1) + 1);
+  fHorzPosition = std::clamp(old + delta, 0, max);
+  if (fHost && fHorzPosition != old)
+    fHost->ScrollBand(old - fHorzPosition, 0, {stripLeft, 0, client.Right, client.Bottom});
+  UpdateHorzScrollBar();
+  if (OnHorizontalScroll) OnHorizontalScroll(this, fHorzPosition);
+}
+
+}  // namespace yl
