@@ -1,0 +1,558 @@
+#include "http/IdHTTP.h"
+
+#include "core/Convert.h"
+#include "http/IdHTTPBody.h"
+#include "http/IdTextUtils.h"
+
+namespace yl {
+
+namespace {
+
+constexpr const char* kSeparator = "/";
+constexpr const char* kDefaultHttpPort = "80";
+constexpr const char* kDefaultHttpsPort = "443";
+constexpr int kStatusContinue = 100;
+constexpr int kStatusNoContent = 204;
+constexpr int kStatusNotModified = 304;
+constexpr int kStatusUnauthorized = 401;
+constexpr int kStatusProxyAuthRequired = 407;
+// How often one authorization step hands the question back to the program before giving up, so a
+// handler that accepts without supplying what the scheme needs cannot keep the request spinning.
+constexpr int kMaxAuthorizationPrompts = 3;
+
+// A stream that keeps nothing: what a drained body is read into.
+class TDiscardStream : public TStream {
+public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void*, int64_t count) override {
+    if (count <= 0) return 0;
+    position_ += count;
+    if (position_ > size_) size_ = position_;
+    return count;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    switch (origin) {
+      case TSeekOrigin::soBeginning: position_ = offset; break;
+      case TSeekOrigin::soCurrent: position_ += offset; break;
+      case TSeekOrigin::soEnd: position_ = size_ + offset; break;
+    }
+    if (position_ < 0) position_ = 0;
+    return position_;
+  }
+  void SetSize(int64_t newSize) override {
+    size_ = newSize < 0 ? 0 : newSize;
+    if (position_ > size_) position_ = size_;
+  }
+
+private:
+  int64_t position_ = 0;
+  int64_t size_ = 0;
+};
+
+// Puts the response's content stream and the read time-out back on every path out.
+class ContentStreamSwap {
+public:
+  ContentStreamSwap(TIdCustomHTTP& client, TIdHTTPResponse& response, TStream* replacement, int readTimeout)
+      : client_(client), response_(response), savedStream_(response.ContentStream),
+        savedTimeout_(client.ReadTimeout()) {
+    response_.ContentStream = replacement;
+    client_.SetReadTimeout(readTimeout);
+  }
+  ~ContentStreamSwap() {
+    response_.ContentStream = savedStream_;
+    client_.SetReadTimeout(savedTimeout_);
+  }
+  ContentStreamSwap(const ContentStreamSwap&) = delete;
+  ContentStreamSwap& operator=(const ContentStreamSwap&) = delete;
+
+private:
+  TIdCustomHTTP& client_;
+  TIdHTTPResponse& response_;
+  TStream* savedStream_;
+  int savedTimeout_;
+};
+
+bool NeedsHTTP11(TIdHTTPMethod method) {
+  return method == hmOptions || method == hmTrace || method == hmPut || method == hmDelete;
+}
+
+// A line break in the request line would let an address (a redirect's Location, say) add lines
+// of its own to the request head.
+void CheckRequestTarget(const std::string& target) {
+  if (target.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    throw EIdException("Invalid character in request target.");
+  }
+}
+
+}  // namespace
+
+// --- response ---
+
+bool TIdHTTPResponse::KeepAlive() {
+  ReadResponseVersion(ResponseText, ResponseVersion);
+  client_->CheckPeerClosed(false, false);
+  if (!client_->IsConnected()) return false;
+  return KeepAliveAllowed(client_->ProtocolVersion(), Connection(), ProxyConnection());
+}
+
+// --- client ---
+
+TIdCustomHTTP::TIdCustomHTTP(TIdBaseComponent* owner)
+    : TIdTCPClient(owner),
+      url_(std::make_unique<TIdURI>()),
+      protocol_(std::make_unique<TIdHTTPProtocol>(this)),
+      proxyParams_(std::make_unique<TIdProxyConnectionInfo>()) {
+  url_->Port = kDefaultHttpPort;
+  SetPort(kDefaultPort);
+}
+
+TIdCustomHTTP::~TIdCustomHTTP() {
+  if (ownsCookieManager_) {
+    delete cookieManager_;
+  } else if (cookieManager_) {
+    cookieManager_->RemoveFreeNotification(this);
+  }
+  cookieManager_ = nullptr;
+}
+
+void TIdCustomHTTP::SetHost(const std::string& value) {
+  TIdTCPClient::SetHost(value);
+  url_->Host = value;
+}
+
+void TIdCustomHTTP::SetPort(int value) {
+  TIdTCPClient::SetPort(value);
+  url_->Port = IntToStr(value);
+}
+
+void TIdCustomHTTP::SetCookieManager(TIdCookieManager* value) {
+  if (value == cookieManager_) return;
+  if (ownsCookieManager_) {
+    delete cookieManager_;
+  } else if (cookieManager_) {
+    cookieManager_->RemoveFreeNotification(this);
+  }
+  ownsCookieManager_ = false;
+  cookieManager_ = value;
+  if (cookieManager_) cookieManager_->FreeNotification(this);
+}
+
+void TIdCustomHTTP::Notification(TIdBaseComponent* removed) {
+  TIdTCPClient::Notification(removed);
+  if (removed == cookieManager_) {
+    cookieManager_ = nullptr;
+    ownsCookieManager_ = false;
+  }
+}
+
+void TIdCustomHTTP::DoOnDisconnected() {
+  TIdTCPClient::DoOnDisconnected();
+  TIdHTTPRequest& request = Request();
+  if (TIdAuthentication* auth = request.Authentication(); auth && auth->StepCount() == auth->CurrentStep) {
+    if (authenticationManager_) AddAuthentication(*authenticationManager_, *auth, *url_);
+    request.SetAuthentication(nullptr);
+  }
+  if (TIdAuthentication* proxyAuth = proxyParams_->Authentication()) proxyAuth->ResetSteps();
+}
+
+std::string TIdCustomHTTP::FetchText(const std::string& address) {
+  TMemoryStream stream;
+  PerformRequest(hmGet, address, nullptr, &stream);
+  return stream.DataString();
+}
+
+void TIdCustomHTTP::FetchToStream(const std::string& address, TStream* stream) {
+  PerformRequest(hmGet, address, nullptr, stream);
+}
+
+void TIdCustomHTTP::PerformRequest(TIdHTTPMethod method, const std::string& address, TStream* source,
+                                   TStream* content) {
+  TIdHTTPRequest& request = Request();
+  TIdHTTPResponse& response = Response();
+  const int64_t startPosition = content ? content->Position() : 0;
+
+  authRetryCount_ = 0;
+  authProxyRetryCount_ = 0;
+  request.Target = address;
+  request.Method = method;
+  request.Source = source;
+  response.ContentStream = content;
+
+  // Runs on both ways out; a failure inside it must not hide the one that is leaving.
+  auto finish = [&](bool failing) {
+    try {
+      if (!response.KeepAlive()) CloseConnection();
+    } catch (...) {
+      if (!failing) throw;
+    }
+    redirectCount_ = 0;
+    authRetryCount_ = 0;
+    authProxyRetryCount_ = 0;
+  };
+
+  try {
+    for (bool done = false; !done;) {
+      ++redirectCount_;
+      PrepareTarget(request);
+      OpenRouteAndSend(request, response);
+      do {
+        ReadResponseHead(response);
+      } while (response.ResponseCode() == kStatusContinue);
+
+      const bool redirect = (StatusClassOf(response.ResponseCode()) == 3 &&
+                             response.ResponseCode() != kStatusNotModified) ||
+                            !response.Location().empty();
+      switch (DecideNextStep(request, response)) {
+        case nsReadAndFollow:
+          ReadBody(response);
+          [[fallthrough]];
+        case nsFollowURL:
+          if (content) {
+            content->SetPosition(startPosition);
+            content->SetSize(startPosition);
+          }
+          // A new address starts its own authorization; the same address sent again (a challenge
+          // answered after the server closed) keeps counting, so AuthRetries still ends it.
+          if (redirect) {
+            authRetryCount_ = 0;
+            authProxyRetryCount_ = 0;
+          }
+          break;
+        case nsAuthorize:
+          --redirectCount_;  // an authorization attempt is no redirect
+          request.Target = address;
+          break;
+        case nsFinish:
+          done = true;
+          break;
+        case nsUndefined:
+          throw EIdException("Undefined situation");
+      }
+    }
+  } catch (...) {
+    finish(true);
+    throw;
+  }
+  finish(false);
+}
+
+void TIdCustomHTTP::PrepareTarget(TIdHTTPRequest& request) {
+  TIdURI& current = *url_;
+  const TIdURI target(request.Target);
+
+  if (!target.UserName.empty()) {
+    request.SetUsername(target.UserName);
+    request.SetPassword(target.Password);
+  }
+  current.UserName = request.Username();
+  current.Password = request.Password();
+
+  current.Path = TIdURI::MergePath(current.Path, target.Path, kSeparator);
+  current.FileName = target.FileName;
+  current.Query = target.Query;
+
+  if (!target.Host.empty()) current.Host = target.Host;
+  current.Protocol = target.Protocol.empty() ? "http" : target.Protocol;
+
+  if (!target.Port.empty()) {
+    current.Port = target.Port;
+  } else {
+    int32_t port = 0;
+    if (!TryStrToInt(current.Port, port)) port = 0;
+    if (port == 0 || port == 80 || port == 443) {
+      if (TextIsSame(current.Protocol, "http")) current.Port = kDefaultHttpPort;
+      else if (TextIsSame(current.Protocol, "https")) current.Port = kDefaultHttpsPort;
+      else throw EIdUnknownProtocol();
+    }
+  }
+
+  request.Target = current.Path + current.FileName + current.Query;
+  if (request.Method == hmOptions && target.FileName == "*") request.Target = "*";
+  CheckRequestTarget(request.Target);
+
+  if (NeedsHTTP11(request.Method) && protocolVersion_ != pv1_1) {
+    throw EIdException("This request method is supported in HTTP 1.1");
+  }
+
+  const bool sendsBody = request.Method == hmPost || request.Method == hmPut;
+  request.SetContentLength(sendsBody && request.Source ? request.Source->Size() : -1);
+  request.SetHost(current.Port != kDefaultHttpPort ? current.Host + ":" + current.Port : current.Host);
+}
+
+TIdHTTPConnectionType TIdCustomHTTP::ChooseRoute() {
+  const TIdURI& current = *url_;
+  const bool tls = TextIsSame(current.Protocol, "HTTPS");
+  if (proxyParams_->ProxyServer().empty()) {
+    const int port = StrToInt(current.Port);
+    if (!TextIsSame(Host(), current.Host) || Port() != port) {
+      if (IsConnected()) CloseConnection();
+      SetHost(current.Host);
+      SetPort(port);
+    }
+  } else {
+    if ((!TextIsSame(Host(), proxyParams_->ProxyServer()) || Port() != proxyParams_->ProxyPort()) &&
+        IsConnected()) {
+      CloseConnection();
+    }
+    // The transport's address only: the current address keeps naming the target, which the
+    // request line and the cookie lookup still need.
+    TIdTCPClient::SetHost(proxyParams_->ProxyServer());
+    TIdTCPClient::SetPort(proxyParams_->ProxyPort());
+  }
+  // Only a TLS transport can carry https, directly or through a proxy tunnel, and this client
+  // has none.
+  if (tls) throw EIdIOHandlerPropInvalid();
+  return proxyParams_->ProxyServer().empty() ? rtDirect : rtProxy;
+}
+
+void TIdCustomHTTP::OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& response) {
+  request.Route = ChooseRoute();
+  if (request.Route == rtProxy) request.Target = url_->AddressText();
+
+  if (protocolVersion_ == pv1_0) {
+    if (request.Route == rtDirect && request.Connection().empty()) request.SetConnection("keep-alive");
+    if (request.Route == rtProxy && request.ProxyConnection().empty()) request.SetProxyConnection("keep-alive");
+  }
+
+  EnsureConnected(response);
+  SendRequestHead(request, url_.get());
+  if ((request.Method == hmPost || request.Method == hmPut) && request.Source) {
+    WriteFromStream(*request.Source, true, 0, false);
+  }
+}
+
+void TIdCustomHTTP::EnsureConnected(TIdHTTPResponse& response) {
+  if (!response.KeepAlive()) CloseConnection();
+  ProbePeerClosed(false);
+  if (!IsConnected()) OpenConnection(ReadTimeout());
+}
+
+void TIdCustomHTTP::SendRequestHead(TIdHTTPRequest& request, const TIdURI* address) {
+  request.WriteFields();
+  proxyParams_->WriteProxyLines(request.RawLines);
+  if (address && cookieManager_) {
+    const std::string cookies = cookieManager_->CookieHeaderFor(*address, false);
+    if (!cookies.empty()) request.RawLines.SetValueOf("Cookie", cookies);
+  }
+
+  StartWriteBatch(-1);
+  try {
+    WriteLine(RequestLineFor(request.Method, request.Target, protocolVersion_));
+    for (const std::string& line : request.RawLines.Lines()) {
+      if (!line.empty()) WriteLine(line);
+    }
+    WriteLine("");
+  } catch (...) {
+    try {
+      EndWriteBatch();
+    } catch (...) {
+    }
+    throw;
+  }
+  EndWriteBatch();
+}
+
+void TIdCustomHTTP::ReadResponseHead(TIdHTTPResponse& response) {
+  response.ResponseText = ReadLine();
+  ReadHeaders(response);
+  HandOverCookies(response);
+}
+
+void TIdCustomHTTP::ReadHeaders(TIdHTTPResponse& response) {
+  response.RawLines.Clear();
+  try {
+    for (;;) {
+      std::string line = ReadLine();
+      if (line.empty()) break;
+      response.RawLines.Add(std::move(line));
+    }
+  } catch (const EIdConnClosedGracefully&) {
+    CloseConnection();
+  }
+  response.ReadFields();
+}
+
+void TIdCustomHTTP::HandOverCookies(TIdHTTPResponse& response) {
+  if (!cookieManager_ && allowCookies_) {
+    cookieManager_ = new TIdCookieManager();
+    ownsCookieManager_ = true;
+  }
+  if (!cookieManager_) return;
+  TStringList values;
+  response.RawLines.CollectValues("Set-cookie", &values);
+  for (const std::string& value : values.Lines()) cookieManager_->AddSetCookie(value, url_->Host);
+  values.Clear();
+  response.RawLines.CollectValues("Set-cookie2", &values);
+  for (const std::string& value : values.Lines()) cookieManager_->AddSetCookie2(value, url_->Host);
+}
+
+bool TIdCustomHTTP::DoOnRedirect(std::string& location, TIdHTTPMethod& method, int redirectCount) {
+  bool handled = handleRedirects_;
+  if (OnRedirect) {
+    int count = redirectCount;  // a copy: the handler cannot change the real count
+    OnRedirect(this, location, count, handled, method);
+  }
+  return handled;
+}
+
+TIdHTTPWhatsNext TIdCustomHTTP::DecideNextStep(TIdHTTPRequest& request, TIdHTTPResponse& response) {
+  TIdHTTPWhatsNext next = nsUndefined;
+  const int code = response.ResponseCode();
+
+  if ((StatusClassOf(code) == 3 && code != kStatusNotModified) || !response.Location().empty()) {
+    std::string location = response.Location();
+    TIdHTTPMethod method = request.Method;
+    if (handleRedirects_ && redirectCount_ < redirectMaximum_) {
+      if (!DoOnRedirect(location, method, redirectCount_)) FailWithStatus(response);
+      next = nsFollowURL;
+      request.Target = location;
+      request.Method = method;
+    } else {
+      next = nsFinish;
+      if (!DoOnRedirect(location, method, redirectCount_)) FailWithStatus(response);
+      response.SetLocation(location);
+    }
+    if (IsConnected()) DrainBody(response);
+    return next;
+  }
+
+  bool authorizationPending = false;
+  if (StatusClassOf(code) != 2) {
+    next = nsFollowURL;
+    if (code == kStatusUnauthorized) {
+      if (authRetryCount_ >= authRetries_ || !DoOnAuthorization(request, response)) {
+        if (TIdAuthentication* auth = request.Authentication()) auth->ResetSteps();
+        FailWithStatus(response);
+      }
+      authorizationPending = (httpOptions_ & HTTPOption(hoInProcessAuth)) != 0;
+    } else if (code == kStatusProxyAuthRequired) {
+      if (authProxyRetryCount_ >= authRetries_ || !DoOnProxyAuthorization(request, response)) {
+        if (TIdAuthentication* auth = proxyParams_->Authentication()) auth->ResetSteps();
+        FailWithStatus(response);
+      }
+      authorizationPending = (httpOptions_ & HTTPOption(hoInProcessAuth)) != 0;
+    } else {
+      FailWithStatus(response);
+    }
+  }
+
+  if (IsConnected()) {
+    if (authorizationPending) {
+      DrainBody(response);
+      next = nsAuthorize;
+    } else {
+      // A HEAD answer announces the length of a body it never sends.
+      if (code != kStatusNoContent && request.Method != hmHead) ReadBody(response);
+      next = nsFinish;
+    }
+  }
+  return next;
+}
+
+void TIdCustomHTTP::FailWithStatus(TIdHTTPResponse& response) {
+  TMemoryStream errorBody;
+  {
+    ContentStreamSwap swap(*this, response, &errorBody, kErrorBodyReadTimeout);
+    if (Request().Method != hmHead) ReadBody(response);
+  }
+  throw EIdHTTPProtocolException(response.ResponseCode(), response.ResponseText, errorBody.DataString());
+}
+
+void TIdCustomHTTP::DrainBody(TIdHTTPResponse& response) {
+  TDiscardStream sink;
+  ContentStreamSwap swap(*this, response, &sink, kDrainReadTimeout);
+  try {
+    if (Request().Method != hmHead) ReadBody(response);
+  } catch (...) {
+    // Whatever stops the drain, the answer has been decided already.
+  }
+}
+
+void TIdCustomHTTP::ReadBody(TIdHTTPResponse& response) {
+  TStream* stream = response.ContentStream;
+  if (!stream) return;
+  if (response.ContentLength() >= 1) {
+    try {
+      ReadCountedBody(*this, *stream, response.ContentLength());
+    } catch (const EIdConnClosedGracefully&) {
+      // A short body: the stream keeps what arrived.
+    }
+  } else if (response.RawLines.ValueOf("Transfer-Encoding").find("chunked") != std::string::npos) {
+    ReadChunkedBody(*this, *stream);
+  } else if (!response.ContentLengthGiven) {
+    ReadBodyUntilClose(*this, *stream);
+  }
+}
+
+bool TIdCustomHTTP::DoOnAuthorization(TIdHTTPRequest& request, TIdHTTPResponse& response) {
+  return AuthorizationStep(request, response, false);
+}
+
+bool TIdCustomHTTP::DoOnProxyAuthorization(TIdHTTPRequest& request, TIdHTTPResponse& response) {
+  return AuthorizationStep(request, response, true);
+}
+
+bool TIdCustomHTTP::AuthorizationStep(TIdHTTPRequest& request, TIdHTTPResponse& response, bool proxy) {
+  TIdProxyConnectionInfo& proxyParams = *proxyParams_;
+  ++(proxy ? authProxyRetryCount_ : authRetryCount_);
+  const TIdHeaderList& challenge = proxy ? response.ProxyAuthenticate() : response.WWWAuthenticate();
+  auto authentication = [&]() { return proxy ? proxyParams.Authentication() : request.Authentication(); };
+
+  if (!authentication()) {
+    TIdAuthenticationClass authClass = nullptr;
+    for (const std::string& line : challenge.Lines()) {
+      authClass = FindAuthScheme(line.substr(0, line.find(' ')));
+      if (authClass) break;
+    }
+    if (!authClass) return false;
+    const TIdOnSelectAuthorization& select = proxy ? OnSelectProxyAuthorization : OnSelectAuthorization;
+    if (select) select(this, authClass, challenge);
+    if (!authClass) return false;
+    if (proxy) proxyParams.SetAuthentication(authClass->Create());
+    else request.SetAuthentication(authClass->Create());
+  }
+
+  const TIdOnAuthorization& ask = proxy ? OnProxyAuthorization : OnAuthorization;
+  if (!ask) return false;
+
+  TIdAuthentication* auth = authentication();
+  if (proxy && response.ResponseCode() == kStatusProxyAuthRequired) {
+    proxyParams.SetProxyPassword("");
+    auth->ResetSteps();
+  }
+  auto giveCredentials = [&]() {
+    auth->SetUsername(proxy ? proxyParams.ProxyUsername() : request.Username());
+    auth->SetPassword(proxy ? proxyParams.ProxyPassword() : request.Password());
+  };
+  giveCredentials();
+  auth->AuthParams.SetValueOf("Authorization", auth->AuthorizationValue());
+  auth->SetChallenge(challenge);
+
+  for (int prompts = 0;;) {
+    switch (auth->NextStep()) {
+      case wnDoRequest:
+        return true;
+      case wnFail:
+        return false;
+      case wnAskTheProgram: {
+        if (prompts++ == kMaxAuthorizationPrompts) return false;
+        giveCredentials();
+        bool handled = true;
+        ask(this, auth, handled);
+        if (!handled) return false;
+        if (proxy) {
+          proxyParams.SetBasicAuthentication(true);
+          proxyParams.SetProxyUsername(auth->Username());
+          proxyParams.SetProxyPassword(auth->Password());
+        } else {
+          request.SetBasicAuthentication(true);
+          request.SetUsername(auth->Username());
+          request.SetPassword(auth->Password());
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace yl
