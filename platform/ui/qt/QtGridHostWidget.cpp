@@ -1,0 +1,220 @@
+#include "platform/ui/qt/QtGridHostWidget.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace yl::platform {
+
+namespace {
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+constexpr unsigned kWordBreakFormat = 0x10;  // DT_WORDBREAK
+constexpr int kWheelStepRows = 3;
+constexpr int kWheelNotch = 120;
+}  // namespace
+
+TQtGridHostWidget::TQtGridHostWidget(QWidget* parent)
+    : QWidget(parent), horizontal_(new QScrollBar(Qt::Horizontal, this)), vertical_(new QScrollBar(Qt::Vertical, this)) {
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+  horizontal_->hide();
+  vertical_->hide();
+  QObject::connect(vertical_, &QScrollBar::valueChanged, this, [this] { update(); });
+}
+
+TQtGridHostWidget::~TQtGridHostWidget() = default;
+
+void TQtGridHostWidget::SetContent(TGridContent* content) {
+  content_ = content;
+  UpdateContentBar();
+  update();
+}
+
+TGridRect TQtGridHostWidget::ClientRect() const {
+  const int w = width() - (vertical_->isVisible() ? vertical_->sizeHint().width() : 0);
+  const int h = height() - (horizontal_->isVisible() ? horizontal_->sizeHint().height() : 0);
+  return {0, 0, std::max(0, w), std::max(0, h)};
+}
+
+void TQtGridHostWidget::InvalidateRect(const TGridRect& r) { update(QRect(r.Left, r.Top, r.Width(), r.Height())); }
+void TQtGridHostWidget::InvalidateAll() { update(); }
+
+void TQtGridHostWidget::ScrollBand(int dx, int dy, const TGridRect& clip) {
+  scroll(dx, dy, QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
+}
+
+QScrollBar* TQtGridHostWidget::Bar(TGridScrollBarKind kind) const {
+  return kind == TGridScrollBarKind::Vertical ? vertical_ : horizontal_;
+}
+
+void TQtGridHostWidget::SetScrollBar(TGridScrollBarKind kind, const TGridScrollInfo& info) {
+  QScrollBar* bar = Bar(kind);
+  const QSignalBlocker quiet(bar);
+  bar->setRange(info.Min, std::max(info.Min, info.Max - std::max(info.Page, 1) + 1));
+  bar->setPageStep(std::max(info.Page, 1));
+  bar->setValue(info.Position);
+}
+
+void TQtGridHostWidget::ShowScrollBar(TGridScrollBarKind kind, bool visible) {
+  Bar(kind)->setVisible(visible);
+  LayoutBars();
+}
+
+int TQtGridHostWidget::ScrollBarTrackPosition(TGridScrollBarKind kind) const { return Bar(kind)->sliderPosition(); }
+
+TGridPoint TQtGridHostWidget::MeasureText(const std::u16string& text, const TGridFontSpec& spec, unsigned format,
+                                          int width) const {
+  QFont f = font();
+  if (!spec.Name.empty()) f.setFamily(QString::fromUtf16(spec.Name.data(), static_cast<qsizetype>(spec.Name.size())));
+  f.setBold((spec.Style & 1u) != 0);
+  f.setItalic((spec.Style & 2u) != 0);
+  const QFontMetrics metrics(f);
+  const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  if ((format & kWordBreakFormat) != 0 && width > 0) {
+    const QRect r = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, s);
+    return {r.width(), r.height()};
+  }
+  return {metrics.horizontalAdvance(s), metrics.height()};
+}
+
+int TQtGridHostWidget::StartTimer(int intervalMs, std::function<void()> onTick) {
+  const int id = ++lastTimer_;
+  auto* timer = new QTimer(this);
+  timer->setInterval(intervalMs);
+  QObject::connect(timer, &QTimer::timeout, this, [this, onTick = std::move(onTick)] {
+    if (Dispatch) {
+      Dispatch(onTick);
+    } else {
+      onTick();
+    }
+  });
+  timers_[id] = timer;
+  timer->start();
+  return id;
+}
+
+void TQtGridHostWidget::StopTimer(int id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second->stop();
+  it->second->deleteLater();
+  timers_.erase(it);
+}
+
+void TQtGridHostWidget::LayoutBars() {
+  const int vw = vertical_->sizeHint().width();
+  const int hh = horizontal_->sizeHint().height();
+  const int w = width() - (vertical_->isVisible() ? vw : 0);
+  const int h = height() - (horizontal_->isVisible() ? hh : 0);
+  vertical_->setGeometry(width() - vw, 0, vw, h);
+  horizontal_->setGeometry(0, height() - hh, w, hh);
+}
+
+void TQtGridHostWidget::resizeEvent(QResizeEvent*) {
+  LayoutBars();
+  UpdateContentBar();
+}
+
+void TQtGridHostWidget::UpdateContentBar() {
+  if (content_ == nullptr) return;
+  const int visibleRows = std::max(1, (height() - kHeaderHeight) / kRowHeight);
+  const int rows = content_->ContentRowCount();
+  const bool needed = rows > visibleRows;
+  vertical_->setRange(0, std::max(0, rows - visibleRows));
+  vertical_->setPageStep(visibleRows);
+  if (vertical_->isVisible() != needed) {
+    vertical_->setVisible(needed);
+    LayoutBars();
+  }
+}
+
+void TQtGridHostWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QPalette& pal = palette();
+  const TGridRect client = ClientRect();
+  painter.fillRect(QRect(0, 0, client.Width(), client.Height()), pal.base());
+  if (content_ == nullptr) return;
+  UpdateContentBar();
+
+  const int columns = content_->ContentColumnCount();
+  const int rows = content_->ContentRowCount();
+  const int first = vertical_->isVisible() ? vertical_->value() : 0;
+
+  // Header line.
+  int x = 0;
+  for (int c = 0; c < columns; ++c) {
+    const int w = content_->ContentWidth(c);
+    const QRect cell(x, 0, w, kHeaderHeight);
+    painter.fillRect(cell, pal.button());
+    painter.setPen(pal.color(QPalette::Mid));
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setPen(pal.color(QPalette::ButtonText));
+    painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                     Q(content_->ContentCaption(c)));
+    x += w;
+  }
+
+  // Rows.
+  const int current = content_->ContentCurrentRow();
+  for (int r = first, y = kHeaderHeight; r < rows && y < client.Height(); ++r, y += kRowHeight) {
+    const bool isCurrent = r == current;
+    x = 0;
+    for (int c = 0; c < columns; ++c) {
+      const int w = content_->ContentWidth(c);
+      const QRect cell(x, y, w, kRowHeight);
+      if (isCurrent) painter.fillRect(cell, pal.highlight());
+      painter.setPen(pal.color(QPalette::Midlight));
+      painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+      painter.setPen(pal.color(isCurrent ? QPalette::HighlightedText : QPalette::Text));
+      painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       Q(content_->ContentText(c, r)));
+      x += w;
+    }
+  }
+}
+
+bool TQtGridHostWidget::CellAt(const QPoint& point, int& column, int& row) const {
+  if (content_ == nullptr || point.y() < kHeaderHeight) return false;
+  const int first = vertical_->isVisible() ? vertical_->value() : 0;
+  row = first + (point.y() - kHeaderHeight) / kRowHeight;
+  if (row >= content_->ContentRowCount()) return false;
+  int x = 0;
+  for (int c = 0; c < content_->ContentColumnCount(); ++c) {
+    x += content_->ContentWidth(c);
+    if (point.x() < x) {
+      column = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TQtGridHostWidget::mousePressEvent(QMouseEvent* event) {
+  int column = 0;
+  int row = 0;
+  if (CellAt(event->position().toPoint(), column, row)) {
+    auto select = [this, column, row] { content_->ContentCellClicked(column, row); };
+    if (Dispatch) {
+      Dispatch(select);
+    } else {
+      select();
+    }
+    update();
+  }
+  if (event->button() == Qt::RightButton) {
+    if (OnPopup) OnPopup(event->globalPosition().toPoint());
+  } else if (event->button() == Qt::LeftButton) {
+    if (OnClicked) OnClicked();
+  }
+}
+
+void TQtGridHostWidget::wheelEvent(QWheelEvent* event) {
+  if (!vertical_->isVisible()) return;
+  vertical_->setValue(vertical_->value() - event->angleDelta().y() / kWheelNotch * kWheelStepRows);
+}
+
+}  // namespace yl::platform
