@@ -66,12 +66,12 @@ void TQtGridHostWidget::ShowScrollBar(TGridScrollBarKind kind, bool visible) {
 
 int TQtGridHostWidget::ScrollBarTrackPosition(TGridScrollBarKind kind) const { return Bar(kind)->sliderPosition(); }
 
-TGridPoint TQtGridHostWidget::MeasureText(const std::u16string& text, const TGridFontSpec& spec, unsigned format,
+TGridPoint TQtGridHostWidget::MeasureText(const std::u16string& text, const TGridFontSpec& fontFacts, unsigned format,
                                           int width) const {
   QFont f = font();
-  if (!spec.Name.empty()) f.setFamily(QString::fromUtf16(spec.Name.data(), static_cast<qsizetype>(spec.Name.size())));
-  f.setBold((spec.Style & 1u) != 0);
-  f.setItalic((spec.Style & 2u) != 0);
+  if (!fontFacts.Name.empty()) f.setFamily(QString::fromUtf16(fontFacts.Name.data(), static_cast<qsizetype>(fontFacts.Name.size())));
+  f.setBold((fontFacts.Style & 1u) != 0);
+  f.setItalic((fontFacts.Style & 2u) != 0);
   const QFontMetrics metrics(f);
   const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
   if ((format & kWordBreakFormat) != 0 && width > 0) {

@@ -1,0 +1,125 @@
+#include "app/DownloadCommand.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "app/BookForms.h"
+#include "core/Convert.h"
+#include "core/Exception.h"
+#include "core/Text.h"
+#include "platform/sys/Files.h"
+
+namespace yl {
+namespace {
+
+using platform::TMessageIcon;
+using platform::TMessageOwner;
+
+constexpr double kPercent = 100.0;
+
+// Clears the busy mark on every way out of a download.
+class TDownloadMark {
+public:
+  explicit TDownloadMark(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TDownloadMark() { flag_ = false; }
+  TDownloadMark(const TDownloadMark&) = delete;
+  TDownloadMark& operator=(const TDownloadMark&) = delete;
+
+private:
+  bool& flag_;
+};
+
+}  // namespace
+
+std::string RestCaption() { return std::string(kTitleLine) + kAuthorCredit; }
+
+int ProgressPercent(int32_t count, int32_t maximum) {
+  const double share = static_cast<double>(count) / static_cast<double>(maximum) * kPercent;
+  // nearbyint rounds in the current mode; round-to-nearest sends halves to the even neighbour.
+  const int previous = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double rounded = std::nearbyint(share);
+  std::fesetround(previous);
+  return static_cast<int>(rounded);
+}
+
+std::string ProgressCaption(int percent) { return RestCaption() + kProgressLabel + IntToStr(percent); }
+
+void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
+                  const std::string& fileName) {
+  const int32_t row = StrToInt(rowText);
+  const std::string bookId = w.Memo1->Line(row);
+  const TBookForm* form = FindBookForm(kind);
+  if (form == nullptr) throw Exception("Unknown book form '" + kind + "'");
+  const std::string address = DownloadAddress(s.DownloadHost, *form, bookId);
+
+  // IdHTTP1 is not built for nested use: a download asked for while another one waits on the
+  // network (the anti-freeze lets the menu through) is refused.
+  if (w.Downloading) {
+    s.Application->Dialogs().MessageBox(kDownloadBusyText, "提示", TMessageIcon::miInformation,
+                                        TMessageOwner::moNone);
+    return;
+  }
+
+  w.pb1->SetVisible(true);
+  w.SetOnlyWhenIdle(false);
+
+  TMemoryStream stream;
+  try {
+    TDownloadMark mark(w.Downloading);
+    w.IdHTTP1->FetchToStream(address, &stream);
+  } catch (const std::exception&) {
+    s.Application->ShowMessage(kNetworkErrorText);
+    return;
+  }
+
+  w.pb1->SetVisible(false);
+  const std::string path = BookSavePath(s.WorkingFolder, *form, fileName);
+  stream.SaveToFile(path);
+
+  if (platform::FileSizeOf(path) > kGoodBookMinimumSize) {
+    s.Application->Dialogs().MessageBox("【" + fileName + "】 下载完成！", "提示", TMessageIcon::miInformation,
+                                        TMessageOwner::moNone);
+  }
+  if (platform::FileSizeOf(path) < kGoodBookMinimumSize) {
+    s.Application->Dialogs().MessageBox("【" + fileName + "】 文件错误，下载失败！", kFileErrorCaption,
+                                        TMessageIcon::miWarning, TMessageOwner::moNone);
+    platform::DeleteFileAt(path);
+  }
+}
+
+void MenuDownload(TWindowParts& w, TWindowServices& s, const std::string& kind) {
+  TBookGrid& grid = *w.NxGrid1;
+  const int row = grid.CurrentRow();
+  const int column = grid.CurrentColumn();
+  const std::string fileName = WideToNarrow(grid.CellText(column, row));
+  const TBookForm* form = FindBookForm(kind);
+  const std::string extension = form != nullptr ? form->Extension : "";
+  // The book ID line of the row, wherever sorting has moved the row since the search.
+  int line = row;
+  auto it = w.IdLineOfRow.find(grid.RowIdentity(row));
+  if (it != w.IdLineOfRow.end()) line = it->second;
+  DownloadBook(w, s, kind, IntToStr(line), fileName + extension);
+}
+
+void IdHTTP1WorkBegin(TWindowParts& w, int32_t expected) {
+  w.pb1->SetMax(expected);
+  w.pb1->SetMin(0);
+  w.pb1->SetPosition(0);
+}
+
+void IdHTTP1Work(TWindowParts& w, int32_t count) {
+  w.pb1->SetPosition(count);
+  const int maximum = w.pb1->Max();
+  if (maximum <= 0) {
+    // A body of unannounced length: the bar stays in its busy look (maximum 0) and the caption
+    // counts the bytes so far.
+    w.Form1->SetCaption(RestCaption() + kUnknownLengthLabel + IntToStr(count) + kUnknownLengthUnit);
+    return;
+  }
+  w.Form1->SetCaption(ProgressCaption(ProgressPercent(count, maximum)));
+}
+
+void IdHTTP1WorkEnd(TWindowParts& w) { w.Form1->SetCaption(RestCaption()); }
+
+}  // namespace yl

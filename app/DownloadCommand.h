@@ -1,0 +1,43 @@
+#pragma once
+// The book download: the book of the grid's current row, in one of the three forms, fetched into
+// memory with IdHTTP1, saved in the form's folder and judged by its size. IdHTTP1's work events
+// drive the progress bar and a percentage in the window caption.
+#include <cstdint>
+#include <string>
+
+#include "app/WindowParts.h"
+
+namespace yl {
+
+inline constexpr const char* kTitleLine = "Yarrowleaf V1.0.0";
+// The author credit that follows the title line in the caption.
+inline constexpr const char* kAuthorCredit = "  作者: Yarrowleaf 开发组";
+inline constexpr const char* kProgressLabel = "   下载进度: %";
+// Shown in place of the percentage while a body of unannounced length arrives.
+inline constexpr const char* kUnknownLengthLabel = "   已下载: ";
+inline constexpr const char* kUnknownLengthUnit = " 字节";
+
+inline constexpr const char* kNetworkErrorText = "网络出错!";
+inline constexpr const char* kFileErrorCaption = "文件错误";
+inline constexpr const char* kDownloadBusyText = "正在下载另一本小说，请等它完成后再下载。";
+
+// The caption at rest: title line and author credit.
+std::string RestCaption();
+// n of m as a whole percentage, halves to the even neighbour; m must be above 0.
+int ProgressPercent(int32_t count, int32_t maximum);
+std::string ProgressCaption(int percent);
+
+// The shared routine of the three menu entries. `rowText` is the Memo1 line of the book ID as
+// decimal text; `fileName` the name to save under, extension included.
+void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
+                  const std::string& fileName);
+
+// XT1Click, CHM1Click, EPUB1Click: the current cell's text names the file; the current row's book
+// ID is fetched.
+void MenuDownload(TWindowParts& w, TWindowServices& s, const std::string& kind);
+
+void IdHTTP1WorkBegin(TWindowParts& w, int32_t expected);
+void IdHTTP1Work(TWindowParts& w, int32_t count);
+void IdHTTP1WorkEnd(TWindowParts& w);
+
+}  // namespace yl

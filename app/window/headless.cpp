@@ -1,0 +1,91 @@
+// yarrowleaf-headless: the program's main job without a display. It opens Form1 on Qt's offscreen
+// platform, searches 2 catalogue pages, writes a picture of the window after the search, downloads
+// one book in each form into the working folder and prints what was saved. Message boxes are
+// printed instead of shown.
+//   yarrowleaf-headless SCREENSHOT.png
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/BookForms.h"
+#include "app/window/WindowProgram.h"
+#include "platform/ui/api/HeadlessForm.h"
+
+namespace {
+
+constexpr int kSearchPages = 2;
+constexpr int kTitleColumn = 3;
+
+const char* IconName(yl::platform::TMessageIcon icon) {
+  switch (icon) {
+    case yl::platform::TMessageIcon::miInformation: return "information";
+    case yl::platform::TMessageIcon::miWarning: return "warning";
+    case yl::platform::TMessageIcon::miError: return "error";
+    case yl::platform::TMessageIcon::miNone: break;
+  }
+  return "message";
+}
+
+int Run(const std::string& screenshot) {
+  yl::platform::TRecordingDialogs dialogs;
+  dialogs.OnShow = [](const yl::platform::TShownMessage& m) {
+    std::printf("  [%s box \"%s\"] %s\n", IconName(m.Icon), m.Caption.c_str(), m.Text.c_str());
+  };
+  yl::TWindowProgram program(yl::TWindowServices{}, &dialogs);
+  yl::TForm1& form = program.Form1();
+  program.Window().Show();
+  QApplication::processEvents();
+
+  std::printf("search of %d pages:\n", kSearchPages);
+  form.cbb1->SetText(std::to_string(kSearchPages));
+  form.Button1->Click();
+  const int rows = form.NxGrid1->RowTotal();
+  std::printf("  %d books in the grid, %d IDs in Memo1\n", rows, form.Memo1->LineCount());
+  QApplication::processEvents();
+  const std::string png = program.Window().GrabPng();
+  QFile out(QString::fromStdString(screenshot));
+  if (png.empty() || !out.open(QIODevice::WriteOnly) || out.write(png.data(), static_cast<qint64>(png.size())) < 0) {
+    std::fprintf(stderr, "cannot write the screenshot %s\n", screenshot.c_str());
+    return 1;
+  }
+  out.close();
+  std::printf("  window picture: %s\n", screenshot.c_str());
+
+  yl::platform::TMenuItem* items[] = {form.XT1, form.CHM1, form.EPUB1};
+  for (int i = 0; i < yl::kBookFormCount && i < rows; ++i) {
+    form.NxGrid1->SelectCell(kTitleColumn, i);
+    std::printf("download of row %d (ID %s) as %s:\n", i, form.Memo1->Line(i).c_str(), yl::kBookForms[i].KindWord);
+    items[i]->Click();
+  }
+
+  std::printf("saved:\n");
+  for (const yl::TBookForm& bookForm : yl::kBookForms) {
+    const QDir folder(QString::fromUtf8(bookForm.Folder));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
+      std::printf("  %s/%s  %lld bytes\n", bookForm.Folder, file.fileName().toUtf8().constData(),
+                  static_cast<long long>(file.size()));
+    }
+  }
+  return program.Application().ReportedFailures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: yarrowleaf-headless SCREENSHOT.png\n", stderr);
+    return 64;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qt(argc, argv);
+  try {
+    return Run(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "yarrowleaf-headless: %s\n", e.what());
+    return 1;
+  }
+}
