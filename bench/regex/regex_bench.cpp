@@ -23,6 +23,12 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kRuns = 3;
 
+// Attribute text inside a tag: it adds bytes to scan without adding tokens.
+const std::string kSummary =
+    "A young man leaves his village in the hills, finds an old sword in a river bed and learns that the "
+    "sword remembers every hand that ever held it; what follows is a long journey across seven kingdoms, "
+    "three wars and one very patient teacher who speaks only in riddles and always asks for tea first.";
+
 // A catalogue page like the site's: header rows, 25- and 27-token book rows, advertising rows.
 std::string MakePage() {
   std::mt19937 rng(12345);
@@ -40,7 +46,7 @@ std::string MakePage() {
     page += "<tr><td class=\"no\">" + std::to_string(no) + "</td><td class=\"cat\">[<a href=\"/Channel/" +
             std::to_string(rng() % 90) + ".aspx\">" + cats[rng() % 6] + "</a>/<a href=\"/Channel/" +
             std::to_string(rng() % 90) + ".aspx\">" + subs[rng() % 6] +
-            "</a>]</td><td class=\"title\"><b><a href=\"/Book/" + std::to_string(id) +
+            "</a>]</td><td class=\"title\" data-summary=\"" + kSummary + "\"><b><a href=\"/Book/" + std::to_string(id) +
             ".aspx\" target=\"_blank\">书名 " + std::to_string(i) +
             " of a long and winding road through the mountains of the east</a></b><br> <a href=\"/Chapters/" +
             std::to_string(id) + ".aspx\" target=\"_blank\">第" + std::to_string(rng() % 2000) +
