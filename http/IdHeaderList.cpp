@@ -1,5 +1,7 @@
 #include "http/IdHeaderList.h"
 
+#include <algorithm>
+
 #include "http/IdTextUtils.h"
 
 namespace yl {
@@ -76,7 +78,8 @@ void TIdHeaderList::SetValueOf(std::string_view name, std::string_view value) {
     return;
   }
   DeleteContinuations(index);
-  const TStringList pieces = FoldLine(line, WrapWidth);
+  // The name and its separator are never broken: the first break may follow the separator.
+  const TStringList pieces = FoldLine(line, WrapWidth, name.size() + NameSeparator().size() + 1);
   SetStrings(index, pieces.Strings(0));
   for (int k = 1; k < pieces.Count(); ++k) Insert(index + k, pieces.Strings(k));
 }
@@ -126,7 +129,7 @@ size_t FirstPieceLength(std::string_view line, size_t width, size_t minimum) {
 
 }  // namespace
 
-TStringList TIdHeaderList::FoldLine(std::string_view line, int width) {
+TStringList TIdHeaderList::FoldLine(std::string_view line, int width, size_t keepWhole) {
   TStringList pieces;
   const size_t limit = width > 0 ? static_cast<size_t>(width) : 1;
   std::string rest(line);
@@ -137,7 +140,7 @@ TStringList TIdHeaderList::FoldLine(std::string_view line, int width) {
       break;
     }
     // A continuation piece must keep something after its leading blank.
-    const size_t cut = FirstPieceLength(rest, limit, first ? 1 : 2);
+    const size_t cut = FirstPieceLength(rest, limit, first ? std::max<size_t>(keepWhole, 1) : 2);
     pieces.Add(WithoutTrailingBlanks(std::string_view(rest).substr(0, cut)));
     if (cut >= rest.size()) break;
     std::string tail = rest.substr(cut);

@@ -38,8 +38,9 @@ public:
   // Appends the value of every line called `name`, in list order (nothing without a target).
   void CollectValues(std::string_view name, TStringList* target) const;
 
-  // Splits `line` into pieces of at most `width` characters (see the .cpp for where it may break).
-  static TStringList FoldLine(std::string_view line, int width);
+  // Splits `line` into pieces of at most `width` characters (see the .cpp for where it may break);
+  // no break falls before position `keepWhole`.
+  static TStringList FoldLine(std::string_view line, int width, size_t keepWhole = 0);
 
   // Settings; fixed once the list is in use.
   std::string PairSeparator = ": ";

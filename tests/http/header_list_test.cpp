@@ -79,6 +79,12 @@ TEST(TIdHeaderList, FoldsLongValuesAtBreakPoints) {
   EXPECT_EQ(list.Text(), "X: aaaa, bbbb, cccc,\r\n dddd, eeee\r\n");
   EXPECT_EQ(list.ValueOf("X"), "aaaa, bbbb, cccc, dddd, eeee");
 
+  // The name and its separator are never broken, even when the name holds blanks.
+  TIdHeaderList narrow(8);
+  narrow.SetValueOf("A B C D E", "v w");
+  EXPECT_EQ(narrow.Text(), "A B C D E:\r\n v w\r\n");
+  EXPECT_EQ(narrow.FindName("a b c d e"), 0);
+
   // Setting again replaces the folded lines.
   list.SetValueOf("X", "short");
   EXPECT_EQ(list.Text(), "X: short\r\n");
