@@ -15,7 +15,23 @@ constexpr const char* kDefaultWordChars = "0123456789abcdefghijklmnopqrstuvwxyzA
 constexpr const char* kDefaultLineSeparators = "\r\n";
 constexpr int32_t kFirstSearchErrorNumber = 1000;
 
-// The subject and the pattern are seen up to their first NUL.
+struct TDefaultSets {
+  TRegexCharSet Separators;
+  TRegexCharSet Words;
+};
+
+// The default lists' sets, built once per process; objects that keep the defaults copy them.
+const TDefaultSets& DefaultSets() {
+  static const TDefaultSets sets = [] {
+    TDefaultSets d;
+    for (const char* p = kDefaultLineSeparators; *p; ++p) d.Separators.Add(static_cast<unsigned char>(*p));
+    for (const char* p = kDefaultWordChars; *p; ++p) d.Words.Add(static_cast<unsigned char>(*p));
+    return d;
+  }();
+  return sets;
+}
+
+// The subject is seen up to its first NUL.
 std::string_view UpToNul(std::string_view text) {
   size_t nul = text.find('\0');
   return nul == std::string_view::npos ? text : text.substr(0, nul);
@@ -30,6 +46,9 @@ TRegex::TRegex()
       invertCase_(&TRegex::DefaultInvertCase),
       matcher_(*this) {
   matcher_.ClearGroups();
+  matcher_.SeparatorSet = DefaultSets().Separators;
+  matcher_.WordSet = DefaultSets().Words;
+  matchSetsStale_ = false;
 }
 
 TRegex::~TRegex() = default;
@@ -187,11 +206,35 @@ bool TRegex::ExecPos(int32_t offset) {
     }
   }
 
+  if (hints_.FirstCount > 0) return SearchFewFirstChars(from, len);
   const TRegexCharSet& first = hints_.FirstChars;
-  const auto* s = reinterpret_cast<const unsigned char*>(subject);
+  const auto* s = reinterpret_cast<const unsigned char*>(input_.c_str());
   for (int32_t p = from; p < len; ++p)
     if (first.Has(s[p]) && matcher_.Attempt(p)) return true;
   return false;
+}
+
+// Tries, in order, every position holding one of the few FirstChars members; each member's next
+// occurrence is found with memchr and kept until the search passes it.
+bool TRegex::SearchFewFirstChars(int32_t from, int32_t len) {
+  const char* subject = input_.c_str();
+  const char* end = subject + len;
+  const char* next[TRegexHints::kFewFirstChars];
+  const int count = hints_.FirstCount;
+  auto find = [&](int i, const char* at) {
+    const void* hit = std::memchr(at, hints_.FirstList[i], static_cast<size_t>(end - at));
+    return hit ? static_cast<const char*>(hit) : end;
+  };
+  for (int i = 0; i < count; ++i) next[i] = find(i, subject + from);
+  for (;;) {
+    const char* p = end;
+    for (int i = 0; i < count; ++i)
+      if (next[i] < p) p = next[i];
+    if (p == end) return false;
+    if (matcher_.Attempt(static_cast<int32_t>(p - subject))) return true;
+    for (int i = 0; i < count; ++i)
+      if (next[i] == p) next[i] = find(i, p + 1);
+  }
 }
 
 std::string TRegex::MatchText(int n) const {

@@ -155,6 +155,7 @@ private:
   void CheckProgram();
   void SetList(std::string& list, std::string_view chars);
   void RebuildMatchSets();
+  bool SearchFewFirstChars(int32_t from, int32_t len);
 
   std::string expression_;
   bool hasExpression_ = false;

@@ -12,7 +12,15 @@ constexpr const char* kMetaChars = "^$.[()|?+*\\{";
 constexpr int kMaxBraceDigits = 8;
 constexpr int32_t kBracesUnbounded = kMaxRepeatCount;
 
-bool IsMeta(char c) { return c != '\0' && std::strchr(kMetaChars, c) != nullptr; }
+struct TMetaTable {
+  bool Is[256] = {};
+  constexpr TMetaTable() {
+    for (const char* p = kMetaChars; *p; ++p) Is[static_cast<unsigned char>(*p)] = true;
+  }
+};
+constexpr TMetaTable kMeta;
+
+bool IsMeta(char c) { return kMeta.Is[static_cast<unsigned char>(c)]; }
 bool IsQuantifier(char c) { return c == '*' || c == '+' || c == '?' || c == '{'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

@@ -167,6 +167,11 @@ void ComputeHints(const TRegexProgramData& program, int topFlags, TRegexHints& h
   }
 
   TFirstCharsWalk(program, hints.FirstChars, owner).Walk(kFirstNode, 0);
+  if (hints.FirstChars.Count() <= TRegexHints::kFewFirstChars) {
+    for (int c = 0; c < 256; ++c)
+      if (hints.FirstChars.Has(static_cast<unsigned char>(c)))
+        hints.FirstList[hints.FirstCount++] = static_cast<unsigned char>(c);
+  }
 }
 
 }  // namespace yl

@@ -14,8 +14,19 @@ struct TRegexHints {
   bool Anchored = false;        // a match can only start at the subject's start
   std::string_view MustText;    // text every match contains (points into the program)
   TRegexCharSet FirstChars;     // characters a match can start with
+  // FirstChars listed when it has at most kFewFirstChars members (FirstCount 0 otherwise), so the
+  // search loop can jump between their occurrences instead of testing every character.
+  static constexpr int kFewFirstChars = 3;
+  int FirstCount = 0;
+  unsigned char FirstList[kFewFirstChars] = {};
 
-  void Clear() { *this = TRegexHints{}; }
+  void Clear() {
+    StartChar = '\0';
+    Anchored = false;
+    MustText = {};
+    FirstChars.Clear();
+    FirstCount = 0;
+  }
 };
 
 // `topFlags` are the item flags of the pattern's top level. An opcode that the compiler never

@@ -43,23 +43,16 @@ void TRegexMatcher::Raise(int32_t number) {
   owner_.Fail(number);
 }
 
-int32_t TRegexMatcher::NextOf(int32_t node) {
-  int32_t next = NodeNext(prog_, node);
-  if (next == -1) Raise(reExecMatchPrimCorruptedPointers);
-  return next;
-}
+static_assert(kCorruptedPointers == reExecMatchPrimCorruptedPointers);
 
-void TRegexMatcher::Push(int32_t node, int32_t a, int32_t b, int32_t c) {
-  if (top_ == capacity_) {
-    if (capacity_ >= kMaxBacktrackEntries) Raise(reExecBacktrackLimitExceeded);
-    int32_t grown = capacity_ * 2 < kMaxBacktrackEntries ? capacity_ * 2 : kMaxBacktrackEntries;
-    std::unique_ptr<TEntry[]> bigger(new TEntry[static_cast<size_t>(grown)]);
-    std::memcpy(bigger.get(), stack_, sizeof(TEntry) * static_cast<size_t>(top_));
-    heap_ = std::move(bigger);
-    stack_ = heap_.get();
-    capacity_ = grown;
-  }
-  stack_[top_++] = TEntry{node, a, b, c};
+void TRegexMatcher::Grow() {
+  if (capacity_ >= kMaxBacktrackEntries) Raise(reExecBacktrackLimitExceeded);
+  int32_t grown = capacity_ * 2 < kMaxBacktrackEntries ? capacity_ * 2 : kMaxBacktrackEntries;
+  std::unique_ptr<TEntry[]> bigger(new TEntry[static_cast<size_t>(grown)]);
+  std::memcpy(bigger.get(), stack_, sizeof(TEntry) * static_cast<size_t>(top_));
+  heap_ = std::move(bigger);
+  stack_ = heap_.get();
+  capacity_ = grown;
 }
 
 bool TRegexMatcher::Accepts(const uint8_t* node, unsigned char c) const {

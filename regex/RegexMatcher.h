@@ -15,6 +15,8 @@ namespace yl {
 
 class TRegex;
 
+constexpr int32_t kCorruptedPointers = 1002;  // reExecMatchPrimCorruptedPointers (Regex.h)
+
 // Most choice points a single attempt may hold (16 bytes each).
 constexpr int32_t kMaxBacktrackEntries = 1000000;
 
@@ -49,8 +51,16 @@ private:
   bool Run();
   int32_t RegRepeat(int32_t operand, int32_t from, int32_t max, int32_t& width);
   bool Accepts(const uint8_t* node, unsigned char c) const;
-  int32_t NextOf(int32_t node);
-  void Push(int32_t node, int32_t a, int32_t b, int32_t c);
+  int32_t NextOf(int32_t node) {
+    int32_t next = NodeNext(prog_, node);
+    if (next == -1) Raise(kCorruptedPointers);
+    return next;
+  }
+  void Push(int32_t node, int32_t a, int32_t b, int32_t c) {
+    if (top_ == capacity_) Grow();
+    stack_[top_++] = TEntry{node, a, b, c};
+  }
+  void Grow();
   [[noreturn]] void Raise(int32_t number);
 
   TRegex& owner_;
