@@ -7,11 +7,13 @@ namespace {
 
 std::string WithoutSpaces(const std::string& text) { return ReplaceAll(text, " ", ""); }
 
+}  // namespace
+
 // One book row. The pieces between tags, in order: number, "", "[", category, "/", subcategory,
 // "]", "", "", "" (then the book link), title, "", "", " ", latest chapter, [marker: "", "VIP",]
 // "", "", word count, "", "", author, "", "", update time.
-void AppendBookRow(std::string& html, const TBook& b) {
-  html += "<tr><td class=\"no\">" + std::to_string(b.RowNumber) + "</td>";
+std::string RenderBookRow(const TBook& b) {
+  std::string html = "<tr><td class=\"no\">" + std::to_string(b.RowNumber) + "</td>";
   html += "<td class=\"cat\">[<a href=\"/Channel/" + std::to_string(b.CategoryNumber) + ".aspx\">" +
           b.Category + "</a>/<a href=\"/Channel/" + std::to_string(b.SubCategoryNumber) + ".aspx\">" +
           b.SubCategory + "</a>]</td>";
@@ -23,7 +25,10 @@ void AppendBookRow(std::string& html, const TBook& b) {
   html += "<td class=\"author\"><a href=\"/Author/" + std::to_string(b.AuthorNumber) + ".aspx\">" +
           b.Author + "</a></td>";
   html += "<td class=\"time\">" + b.UpdateTime + "</td></tr>\n";
+  return html;
 }
+
+namespace {
 
 // Looks like the start of a book row (a short number in the first cell) and ends in a time of
 // day, but has far fewer pieces: a reader must skip it.
@@ -64,7 +69,7 @@ std::string RenderListingPage(const TBookCatalogue& catalogue, int pageIndex) {
   }
   int written = 0;
   for (const TBook& b : books) {
-    AppendBookRow(html, b);
+    html += RenderBookRow(b);
     if (++written % kAdvertisingInterval == 0) AppendAdvertisingRow(html, 90 + written / kAdvertisingInterval);
   }
   html += "</table>\n<div class=\"pager\">第" + pageText + "页 共" + std::to_string(catalogue.PageCount()) +

@@ -19,6 +19,9 @@ struct TExpectedListing {
 
 TExpectedListing ExpectedListing(const TBook& book);
 
+// One book's table row (one line of HTML); the book needs at least one chapter.
+std::string RenderBookRow(const TBook& book);
+
 // The HTML page (UTF-8) for a 1-based page index; pages outside the catalogue have no book rows.
 std::string RenderListingPage(const TBookCatalogue& catalogue, int pageIndex);
 

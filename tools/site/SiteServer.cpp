@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <charconv>
@@ -198,6 +199,12 @@ struct TSiteServer::TImpl {
     server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     server.set_keep_alive_max_count(kKeepAliveMaxRequests);
     server.set_keep_alive_timeout(kKeepAliveSeconds);
+    // Address reuse lets the site restart at once on its fixed ports; port sharing is left off so
+    // that a second site on a busy port fails instead of splitting the traffic.
+    server.set_socket_options([](socket_t sock) {
+      const int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_logger([this, hostName](const httplib::Request& req, const httplib::Response& res) {
       Log(hostName, req, res);
     });
