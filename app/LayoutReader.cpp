@@ -67,8 +67,8 @@ private:
       if (eq == std::string::npos) Fail("'KEY = VALUE' expected");
       std::string key = Trim(line.substr(0, eq));
       std::string rest = Trim(line.substr(eq + 1));
-      ++at_;
-      object.Properties.emplace_back(std::move(key), ReadValue(rest));
+      TLayoutValue value = ReadValue(rest);
+      object.Properties.emplace_back(std::move(key), std::move(value));
     }
   }
 
@@ -91,7 +91,14 @@ private:
     }
   }
 
+  // Reads the value on the current line (and, for a list, the lines after it); moves past them.
   TLayoutValue ReadValue(const std::string& rest) {
+    TLayoutValue value = ReadSingleValue(rest);
+    if (value.Kind != TLayoutValue::lvList) ++at_;
+    return value;
+  }
+
+  TLayoutValue ReadSingleValue(const std::string& rest) {
     TLayoutValue value;
     if (rest.empty()) Fail("value expected");
     if (rest[0] == '\'') {
@@ -114,6 +121,7 @@ private:
     }
     if (rest == "(") {
       value.Kind = TLayoutValue::lvList;
+      ++at_;
       for (;;) {
         if (at_ >= lines_.size()) Fail("')' expected");
         std::string item = lines_[at_++];

@@ -188,6 +188,11 @@ private:
 
 }  // namespace
 
+void PrintTo(const TShownMessage& message, std::ostream* out) {
+  *out << '"' << message.Caption << "\" | \"" << message.Text << "\" | icon " << static_cast<int>(message.Icon)
+       << ", owner " << static_cast<int>(message.Owner) << (message.Plain ? ", plain" : "");
+}
+
 void TRecordingDialogs::MessageBox(const std::string& text, const std::string& caption, TMessageIcon icon,
                                    TMessageOwner owner) {
   Shown.push_back(TShownMessage{text, caption, icon, owner, false});

@@ -2,6 +2,7 @@
 // A form, controls, dialogs and application that live in memory only: the test doubles of the
 // window layer, and what the command-line tool runs the window's commands on.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct TShownMessage {
   bool Plain = false;  // the plain message dialog
   bool operator==(const TShownMessage&) const = default;
 };
+
+// For test failure output: "caption | text | icon, owner, plain".
+void PrintTo(const TShownMessage& message, std::ostream* out);
 
 // Records every box instead of showing it. OnShow runs while the box "is open", as the user's
 // other actions could.

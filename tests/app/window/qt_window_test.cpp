@@ -1,0 +1,125 @@
+// Form1 on Qt widgets: the window's look, a search and a download driven through the widgets,
+// with the message boxes recorded instead of shown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/DownloadCommand.h"
+#include "app/window/WindowProgram.h"
+#include "core/Text.h"
+#include "platform/ui/api/HeadlessForm.h"
+#include "tests/app/support/SiteProcess.h"
+#include "tests/app/support/TempFolder.h"
+
+namespace yl {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QtWindow : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "app_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) qt = new QApplication(argc, argv);
+  }
+
+  std::unique_ptr<TWindowProgram> Open(const std::string& catalogue = kDefaultCatalogueHost,
+                                       const std::string& download = kDefaultDownloadHost) {
+    TWindowServices s;
+    s.CatalogueHost = catalogue;
+    s.DownloadHost = download;
+    s.WorkingFolder = folder.Path;
+    s.OpenWebPage = [](const std::string&) { return true; };
+    auto program = std::make_unique<TWindowProgram>(s, &dialogs);
+    program->Window().Show();
+    QApplication::processEvents();
+    return program;
+  }
+  template <typename T>
+  static T* Child(TWindowProgram& p, const char* name) {
+    return p.Window().Widget()->findChild<T*>(name);
+  }
+
+  static QApplication* qt;
+  testing::TTempFolder folder;
+  platform::TRecordingDialogs dialogs;
+};
+
+QApplication* QtWindow::qt = nullptr;
+
+TEST_F(QtWindow, HasAFixedClientSizeNoMaximiseAnd11PixelSansSerif) {
+  auto p = Open();
+  QWidget* w = p->Window().Widget();
+  EXPECT_EQ(w->size(), QSize(679, 377));
+  EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "single border: not resizable";
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(w->font().pixelSize(), 11);
+  EXPECT_EQ(w->windowTitle().toStdString(), RestCaption());
+  EXPECT_FALSE(w->windowIcon().isNull());
+  EXPECT_EQ(Child<QLabel>(*p, "lbl1")->text().toStdString(), "检索页数:");
+  EXPECT_EQ(Child<QPushButton>(*p, "Button1")->geometry(), QRect(136, 5, 110, 25));
+  EXPECT_FALSE(Child<QProgressBar>(*p, "pb1")->isVisible());
+  QComboBox* box = Child<QComboBox>(*p, "cbb1");
+  EXPECT_TRUE(box->isEditable());
+  EXPECT_EQ(box->count(), 10);
+  EXPECT_EQ(box->currentText(), "1");
+  // Typed text is taken as it is, whatever the items offer.
+  box->setEditText("abc");
+  EXPECT_EQ(p->Form1().cbb1->Text(), "abc");
+}
+
+TEST_F(QtWindow, SearchesAndDownloadsThroughTheWidgets) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  Child<QComboBox>(*p, "cbb1")->setEditText("2");
+  QTest::mouseClick(Child<QPushButton>(*p, "Button1"), Qt::LeftButton);
+  TForm1& f = p->Form1();
+  ASSERT_GT(f.NxGrid1->RowTotal(), 0);
+  EXPECT_EQ(f.Memo1->LineCount(), f.NxGrid1->RowTotal());
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0].Text, "检索完成！");
+  EXPECT_FALSE(p->Window().GrabPng().empty());
+
+  // A left click on the first row's title makes it current, then the menu's TXT entry downloads it.
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  int titleLeft = 0;
+  for (int c = 0; c < 3; ++c) titleLeft += f.NxGrid1->Columns().Item(c)->Width();
+  QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(titleLeft + 5, 18 + 5));
+  EXPECT_EQ(f.NxGrid1->CurrentRow(), 0);
+  EXPECT_EQ(f.NxGrid1->CurrentColumn(), 3);
+  // The pop-up menu is a top-level QMenu; its TXT entry sits in the "下载小说" submenu.
+  QAction* txt = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "pm1") continue;
+    for (QAction* a : top->findChildren<QAction*>()) {
+      if (a->menu() == nullptr) continue;
+      for (QAction* entry : a->menu()->actions()) {
+        if (entry->objectName() == "XT1") txt = entry;
+      }
+    }
+  }
+  ASSERT_NE(txt, nullptr);
+  EXPECT_EQ(txt->text().toStdString(), "TXT  格式");
+  dialogs.Shown.clear();
+  txt->trigger();
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  const std::string title = WideToNarrow(f.NxGrid1->CellText(3, 0));
+  EXPECT_NE(dialogs.Shown[0].Text.find(title + ".txt"), std::string::npos) << dialogs.Shown[0].Text;
+  EXPECT_EQ(fs::exists(folder / ("Txt/" + title + ".txt")), dialogs.Shown[0].Caption == "提示");
+  EXPECT_EQ(p->Window().Caption(), RestCaption());
+  EXPECT_FALSE(Child<QProgressBar>(*p, "pb1")->isVisible());
+}
+
+}  // namespace
+}  // namespace yl
