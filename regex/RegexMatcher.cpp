@@ -43,8 +43,6 @@ void TRegexMatcher::Raise(int32_t number) {
   owner_.Fail(number);
 }
 
-static_assert(kCorruptedPointers == reExecMatchPrimCorruptedPointers);
-
 void TRegexMatcher::Grow() {
   if (capacity_ >= kMaxBacktrackEntries) Raise(reExecBacktrackLimitExceeded);
   int32_t grown = capacity_ * 2 < kMaxBacktrackEntries ? capacity_ * 2 : kMaxBacktrackEntries;
@@ -148,9 +146,9 @@ bool TRegexMatcher::Run() {
   const unsigned char* invert = program_->HasInvertTable ? program_->InvertTable : nullptr;
   int32_t node = kFirstNode;
 
-  // The next candidate count of the repetition entry `e` (greedy: downwards, lazy: upwards) whose
-  // position lets the look-ahead literal start; false when none is left.
-  auto nextCandidate = [&](int32_t repNode, int32_t save, int32_t width, int32_t i, int32_t bound, int la,
+  // The next candidate count of a repetition from `i` towards `bound` (greedy: downwards, lazy:
+  // upwards) whose position lets the look-ahead literal start; false when none is left.
+  auto nextCandidate = [&](int32_t save, int32_t width, int32_t i, int32_t bound, int la,
                            bool greedy, int32_t& found) {
     if (la < 0) {
       if (greedy ? i < bound : i > bound) return false;
@@ -177,7 +175,6 @@ bool TRegexMatcher::Run() {
         return true;
       }
     }
-    (void)repNode;
     return false;
   };
   auto lookAhead = [&](int32_t next) { return (next != -1 && prog[next] == OP_LITERAL) ? prog[next + kNodeHeaderSize] : -1; };
@@ -311,7 +308,7 @@ bool TRegexMatcher::Run() {
         if (width == 0) n = min;
         bool greedy = op == OP_STAR || op == OP_PLUS || op == OP_BRACES;
         int32_t i;
-        if (!nextCandidate(node, save, width, greedy ? n : min, greedy ? min : n, la, greedy, i)) goto fail;
+        if (!nextCandidate(save, width, greedy ? n : min, greedy ? min : n, la, greedy, i)) goto fail;
         if (next == -1) Raise(reExecMatchPrimCorruptedPointers);
         Push(node, save, i, n);
         pos_ = save + static_cast<int32_t>(static_cast<int64_t>(i) * width);
@@ -402,8 +399,8 @@ bool TRegexMatcher::Run() {
           int32_t next = NodeNext(prog, e.Node);
           int la = lookAhead(next);
           int32_t i;
-          bool more = width != 0 && (greedy ? nextCandidate(e.Node, e.A, width, e.B - 1, repeatMin(e.Node), la, true, i)
-                                            : nextCandidate(e.Node, e.A, width, e.B + 1, e.C, la, false, i));
+          bool more = width != 0 && (greedy ? nextCandidate(e.A, width, e.B - 1, repeatMin(e.Node), la, true, i)
+                                            : nextCandidate(e.A, width, e.B + 1, e.C, la, false, i));
           if (!more) {
             --top_;
             continue;

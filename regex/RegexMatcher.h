@@ -9,13 +9,12 @@
 #include <memory>
 
 #include "regex/RegexCharSet.h"
+#include "regex/RegexErrors.h"
 #include "regex/RegexProgram.h"
 
 namespace yl {
 
 class TRegex;
-
-constexpr int32_t kCorruptedPointers = 1002;  // reExecMatchPrimCorruptedPointers (Regex.h)
 
 // Most choice points a single attempt may hold (16 bytes each).
 constexpr int32_t kMaxBacktrackEntries = 1000000;
@@ -53,7 +52,7 @@ private:
   bool Accepts(const uint8_t* node, unsigned char c) const;
   int32_t NextOf(int32_t node) {
     int32_t next = NodeNext(prog_, node);
-    if (next == -1) Raise(kCorruptedPointers);
+    if (next == -1) Raise(reExecMatchPrimCorruptedPointers);
     return next;
   }
   void Push(int32_t node, int32_t a, int32_t b, int32_t c) {

@@ -116,6 +116,8 @@ const MatchCase kMatches[] = {
     {"(ab){2}", "ab", nullptr, {}},
     {"(ab)*?c", "ababc", "ababc", {"ab"}},
     {"((ab){2}?c)+", "ababcababc", "ababcababc", {"ababc", "ab"}},
+    // Leaving a lazy inner loop, the outer loop's test reads the outer count, not the inner one.
+    {"((ab){2,3}?c){2}", "ababcababc", "ababcababc", {"ababc", "ab"}},
     // A backtrack into the loop body must see the iteration count it left.
     {"(a|ab){1,2}c", "abac", "abac", {"a"}},
     {"(a|ab){2}c", "abac", "abac", {"a"}},
