@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <exception>
 #include <string>
 
 #include "app/BookForms.h"
+#include "core/Convert.h"
+#include "core/Text.h"
 #include "app/window/WindowProgram.h"
 #include "platform/ui/api/HeadlessForm.h"
 
@@ -19,6 +23,7 @@ namespace {
 
 constexpr int kSearchPages = 2;
 constexpr int kTitleColumn = 3;
+constexpr int kWordCountColumn = 4;
 
 const char* IconName(yl::platform::TMessageIcon icon) {
   switch (icon) {
@@ -55,10 +60,20 @@ int Run(const std::string& screenshot) {
   out.close();
   std::printf("  window picture: %s\n", screenshot.c_str());
 
+  // The longest books: the site's files for very short ones fall under the size a good download has.
+  std::vector<std::pair<long long, int>> bySize;
+  for (int row = 0; row < rows; ++row) {
+    int32_t words = 0;
+    if (yl::TryStrToInt(yl::WideToNarrow(form.NxGrid1->CellText(kWordCountColumn, row)), words)) {
+      bySize.emplace_back(words, row);
+    }
+  }
+  std::sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   yl::platform::TMenuItem* items[] = {form.XT1, form.CHM1, form.EPUB1};
-  for (int i = 0; i < yl::kBookFormCount && i < rows; ++i) {
-    form.NxGrid1->SelectCell(kTitleColumn, i);
-    std::printf("download of row %d (ID %s) as %s:\n", i, form.Memo1->Line(i).c_str(), yl::kBookForms[i].KindWord);
+  for (int i = 0; i < yl::kBookFormCount && i < static_cast<int>(bySize.size()); ++i) {
+    const int row = bySize[static_cast<size_t>(i)].second;
+    form.NxGrid1->SelectCell(kTitleColumn, row);
+    std::printf("download of row %d (ID %s) as %s:\n", row, form.Memo1->Line(row).c_str(), yl::kBookForms[i].KindWord);
     items[i]->Click();
   }
 
