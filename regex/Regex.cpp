@@ -183,7 +183,7 @@ bool TRegex::ExecNext() {
 
 bool TRegex::ExecPos(int32_t offset) {
   CheckProgram();
-  if (!hasInput_) RaiseError(reExecNoInputStringSpecified);
+  if (!hasInput_) RaiseError(reExecNoInputString);
   const int64_t length = static_cast<int64_t>(input_.size());
   if (offset < 1) RaiseError(reExecOffsetMustBeGreaterThan0);
   if (offset > length + 1) return false;
@@ -289,7 +289,7 @@ std::string TRegex::ErrorText(int32_t number) const {
     case reExecMatchPrimCorruptedPointers: return "TRegex(exec): MatchPrim Corrupted Pointers";
     case reExecNotAssignedExpression: return "TRegex(exec): Not Assigned Expression Property";
     case reExecCorruptedProgram: return "TRegex(exec): Corrupted Program";
-    case reExecNoInputStringSpecified: return "TRegex(exec): No Inpit String Specified";
+    case reExecNoInputString: return "TRegex(exec): No Inpit String Specified";
     case reExecOffsetMustBeGreaterThan0: return "TRegex(exec): Offset Must Be Greater Then 0";
     case reExecNextWithoutExec: return "TRegex(exec): ExecNext Without Exec[Pos]";
     case reExecLoopStackExceeded: return "TRegex(exec): Loop Stack Exceeded";

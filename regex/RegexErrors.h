@@ -34,7 +34,7 @@ enum TRegexError : int32_t {
   reExecMatchPrimCorruptedPointers = 1002,
   reExecNotAssignedExpression = 1003,
   reExecCorruptedProgram = 1004,
-  reExecNoInputStringSpecified = 1005,
+  reExecNoInputString = 1005,
   reExecOffsetMustBeGreaterThan0 = 1006,
   reExecNextWithoutExec = 1007,
   reExecLoopStackExceeded = 1014,
