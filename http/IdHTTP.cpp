@@ -19,6 +19,7 @@ constexpr int kStatusProxyAuthRequired = 407;
 // How often one authorization step hands the question back to the program before giving up, so a
 // handler that accepts without supplying what the scheme needs cannot keep the request spinning.
 constexpr int kMaxAuthorizationPrompts = 3;
+constexpr int kNoWaitLook = 0;  // a wait of 0 ms: the socket's state as it is
 
 // A stream that keeps nothing: what a drained body is read into.
 class TDiscardStream : public TStream {
@@ -323,7 +324,9 @@ void TIdCustomHTTP::OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& r
 
 void TIdCustomHTTP::EnsureConnected(TIdHTTPResponse& response) {
   if (!response.KeepAlive()) CloseConnection();
-  ProbePeerClosed(false);
+  // A look at the kept connection that does not wait: bytes that arrived are queued and a close
+  // by the peer is noticed, without adding a wait slice to every request on a reused connection.
+  FillInputBuffer(false, kNoWaitLook, false);
   if (!IsConnected()) OpenConnection(ReadTimeout());
 }
 

@@ -18,7 +18,7 @@ namespace yl {
 
 class TIdTCPConnection;
 
-constexpr int64_t kMaxUpfrontReserve = int64_t{1} << 30;
+constexpr int64_t kMaxUpfrontReserve = int64_t{512} << 20;
 
 // Reads exactly `count` bytes into `stream` at its position. A peer that closes early raises
 // EIdConnClosedGracefully; what arrived before stays in the stream.
