@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "core/Format.h"
 #include "http/IdAntiFreeze.h"
@@ -137,9 +138,12 @@ int TIdTCPConnection::FillInputBuffer(bool raiseIfDisconnected, int timeout, boo
     if (raiseIfDisconnected) throw EIdNotConnected();
     return 0;
   }
+  // Without a limit and without the anti-freeze, the wait in front of a receive is one select
+  // without limit: the receive's own blocking does the same, one call cheaper.
+  const bool wait = timeout != kIdWaitForever || TIdAntiFreezeBase::AntiFreezeInUse();
   int count;
   do {
-    if (!ioHandler_->WaitReadable(timeout)) {
+    if (wait && !ioHandler_->WaitReadable(timeout)) {
       if (raiseOnTimeout) throw EIdReadTimeout();
       return -1;
     }
@@ -270,7 +274,21 @@ void TIdTCPConnection::ReadToStream(TStream& stream, int64_t count, bool untilCl
       workLeft -= n;
     }
     const int64_t piece = std::min<int64_t>(workLeft, recvBufferSize_);
+    // Once the bytes past the pre-sized part start to arrive, a memory stream gets the rest of the
+    // announced length as capacity (address space, not memory, until written), so it grows
+    // without copying itself over and over.
+    auto* memory = dynamic_cast<TMemoryStream*>(&stream);
+    const int64_t reserveAt = stream.Position() + kMaxPreSize;
+    bool reserved = memory == nullptr || untilClose || count <= kMaxPreSize;
     while (workLeft > 0 && IsConnected()) {
+      if (!reserved && stream.Position() >= reserveAt) {
+        reserved = true;
+        try {
+          memory->Reserve(stream.Position() + workLeft);
+        } catch (const std::bad_alloc&) {
+          // Too large to set aside at once: the stream grows piece by piece instead.
+        }
+      }
       int64_t n = std::min(workLeft, piece);
       try {
         FillQueueTo(n);

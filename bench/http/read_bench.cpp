@@ -119,7 +119,7 @@ struct TResult {
   int64_t peak = 0;
   int runs = 0;
 };
-TResult gFloor, gOurs;
+TResult gFloor, gOurs, gReused;
 
 void BM_RecvFloor(benchmark::State& state) {
   std::vector<char> buffer(kFloorBuffer);
@@ -169,8 +169,32 @@ void BM_ReadToStream(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kBody);
 }
 
+// The same read into a stream whose memory is already in place from the previous run: the
+// transport's own cost, without the first touch of 256 MiB of fresh memory.
+void BM_ReadToStreamReusedMemory(benchmark::State& state) {
+  yl::TMemoryStream stream;
+  stream.SetSize(kBody);
+  for (auto _ : state) {
+    stream.SetSize(0);
+    auto start = std::chrono::steady_clock::now();
+    {
+      yl::TIdTCPClient client;
+      client.SetHost("127.0.0.1");
+      client.SetPort(Sender().Port());
+      client.OpenConnection();
+      client.ReadToStream(stream, kBody, false);
+      client.CloseConnection();
+    }
+    gReused.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++gReused.runs;
+    if (stream.Size() != kBody) state.SkipWithError("wrong body");
+  }
+  state.SetBytesProcessed(state.iterations() * kBody);
+}
+
 BENCHMARK(BM_RecvFloor)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadToStream)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadToStreamReusedMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -186,5 +210,10 @@ int main(int argc, char** argv) {
   std::printf("  ReadToStream:              %8.1f MiB/s   peak memory added %7.1f MiB (body %.0f MiB + 1 MiB allowed)\n",
               oursRate, gOurs.peak / kMiB, kBody / kMiB);
   std::printf("  ratio ours / floor:        %8.2f (goal >= 0.70)\n", oursRate / floorRate);
+  if (gReused.runs > 0) {
+    double reusedRate = kBody / kMiB * gReused.runs / gReused.seconds;
+    std::printf("  into already-touched memory: %6.1f MiB/s   ratio %.2f (the transport alone)\n", reusedRate,
+                reusedRate / floorRate);
+  }
   return 0;
 }

@@ -508,41 +508,69 @@ int Ws2SendTo(TSocket s, const char* buf, int len, int flags, const TSockAddrIn*
 int Ws2Select(int nfds, TFdSet* readfds, TFdSet* writefds, TFdSet* exceptfds, const TTimeVal* timeout)
     YL_EXPORT("select");
 int Ws2Select(int nfds, TFdSet* readfds, TFdSet* writefds, TFdSet* exceptfds, const TTimeVal* timeout) {
+  constexpr int kMaxEntries = 3 * kFdSetSize;
   TFdSet* sets[3] = {readfds, writefds, exceptfds};
   const short events[3] = {POLLIN, POLLOUT, POLLPRI};
-  std::vector<pollfd> polls;
-  std::vector<std::unique_ptr<SocketUse>> uses;
-  std::vector<std::pair<int, uint32_t>> origin;  // (set, index in set) of each poll entry
+  pollfd polls[kMaxEntries];
+  TSocket sockets[kMaxEntries];
+  int setOf[kMaxEntries];
+  int entries = 0;
   for (int k = 0; k < 3; ++k) {
     if (sets[k] == nullptr) continue;
     if (sets[k]->fd_count > static_cast<uint32_t>(kFdSetSize)) return SetError(kWsaEInval);
     for (uint32_t i = 0; i < sets[k]->fd_count; ++i) {
-      auto use = std::make_unique<SocketUse>(sets[k]->fd_array[i]);
-      if (!use->Valid()) return SetError(kWsaENotSock);
-      polls.push_back(pollfd{use->Fd(), events[k], 0});
-      origin.emplace_back(k, i);
-      uses.push_back(std::move(use));
+      sockets[entries] = sets[k]->fd_array[i];
+      setOf[entries] = k;
+      polls[entries] = pollfd{-1, events[k], 0};
+      ++entries;
     }
   }
-  if (polls.empty()) return SetError(kWsaEInval);
+  if (entries == 0) return SetError(kWsaEInval);
   int ms = -1;
   if (timeout != nullptr) {
     if (timeout->tv_sec < 0 || timeout->tv_usec < 0) return SetError(kWsaEInval);
     long long total = static_cast<long long>(timeout->tv_sec) * 1000 + (timeout->tv_usec + 999) / 1000;
     ms = total > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(total);
   }
-  int r = ::poll(polls.data(), polls.size(), ms);
-  if (r < 0) return FailFromErrno();
+  // Hold every socket for the wait (one pass under the table lock), then let them go.
+  {
+    std::lock_guard<std::mutex> lock(gTableLock);
+    for (int j = 0; j < entries; ++j) {
+      auto it = gTable.find(sockets[j]);
+      if (it == gTable.end() || it->second.closed) {
+        // Undo the holds taken so far; under the same lock none of those sockets can have closed.
+        for (int u = 0; u < j; ++u) --gTable[sockets[u]].users;
+        return SetError(kWsaENotSock);
+      }
+      ++it->second.users;
+      polls[j].fd = it->second.fd;
+    }
+  }
+  int r = ::poll(polls, static_cast<nfds_t>(entries), ms);
+  int pollError = errno;
+  std::vector<int> toClose;
+  {
+    std::lock_guard<std::mutex> lock(gTableLock);
+    for (int j = 0; j < entries; ++j) {
+      auto it = gTable.find(sockets[j]);
+      if (--it->second.users == 0 && it->second.closed) {
+        toClose.push_back(it->second.fd);
+        gTable.erase(it);
+      }
+    }
+  }
+  for (int fd : toClose) CloseDescriptor(fd);
+  if (r < 0) return SetError(TranslateErrno(pollError));
   TFdSet ready[3] = {};
   int count = 0;
-  for (size_t j = 0; j < polls.size(); ++j) {
-    auto [k, i] = origin[j];
+  for (int j = 0; j < entries; ++j) {
+    int k = setOf[j];
     short got = polls[j].revents;
     bool isReady = k == 0 ? (got & (POLLIN | POLLHUP | POLLERR)) != 0
                  : k == 1 ? (got & (POLLOUT | POLLERR | POLLHUP)) != 0
                           : (got & POLLPRI) != 0;
     if (isReady) {
-      ready[k].fd_array[ready[k].fd_count++] = sets[k]->fd_array[i];
+      ready[k].fd_array[ready[k].fd_count++] = sockets[j];
       ++count;
     }
   }
