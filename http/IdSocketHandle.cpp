@@ -83,6 +83,10 @@ bool TIdSocketHandle::WaitReadable(int ms) {
 
 int TIdSocketHandle::ReceiveBytes(void* buffer, int length) { return GStack->Receive(handle_, buffer, length, 0); }
 
+int TIdSocketHandle::ReceiveFrom(void* buffer, int length, std::string& ip, int& port) {
+  return GStack->ReceiveFrom(handle_, buffer, length, 0, ip, port);
+}
+
 int TIdSocketHandle::SendBytes(const void* buffer, int length) { return GStack->Send(handle_, buffer, length, 0); }
 
 void TIdSocketHandle::SetOption(int level, int name, int value) {

@@ -39,6 +39,8 @@ public:
   // IdleTimeOut with a pump chance after each. Raises EIdConnClosedGracefully without a socket.
   bool WaitReadable(int ms);
   int ReceiveBytes(void* buffer, int length);
+  // "recvfrom": the raw count (or -1), with the sender's address.
+  virtual int ReceiveFrom(void* buffer, int length, std::string& ip, int& port);
   int SendBytes(const void* buffer, int length);
   // "setsockopt" with an integer value; failures raise EIdSocketError.
   void SetOption(int level, int name, int value);

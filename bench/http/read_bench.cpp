@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -119,7 +120,7 @@ struct TResult {
   int64_t peak = 0;
   int runs = 0;
 };
-TResult gFloor, gOurs, gReused;
+TResult gFloor, gOurs, gReused, gStored;
 
 void BM_RecvFloor(benchmark::State& state) {
   std::vector<char> buffer(kFloorBuffer);
@@ -169,6 +170,32 @@ void BM_ReadToStream(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kBody);
 }
 
+// A plain recv() loop straight into a fresh 256 MiB block: what keeping the body in new memory
+// costs at the least (the floor plus the first touch of every page).
+void BM_RecvIntoFreshMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<char[]> body(new char[kBody]);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(Sender().Port()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) state.SkipWithError("connect failed");
+    int64_t total = 0;
+    while (total < kBody) {
+      ssize_t n = ::recv(fd, body.get() + total, static_cast<size_t>(std::min<int64_t>(kBody - total, kFloorBuffer)), 0);
+      if (n <= 0) break;
+      total += n;
+    }
+    ::close(fd);
+    gStored.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++gStored.runs;
+    if (total != kBody) state.SkipWithError("short body");
+  }
+  state.SetBytesProcessed(state.iterations() * kBody);
+}
+
 // The same read into a stream whose memory is already in place from the previous run: the
 // transport's own cost, without the first touch of 256 MiB of fresh memory.
 void BM_ReadToStreamReusedMemory(benchmark::State& state) {
@@ -194,6 +221,7 @@ void BM_ReadToStreamReusedMemory(benchmark::State& state) {
 
 BENCHMARK(BM_RecvFloor)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadToStream)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecvIntoFreshMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadToStreamReusedMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -210,6 +238,11 @@ int main(int argc, char** argv) {
   std::printf("  ReadToStream:              %8.1f MiB/s   peak memory added %7.1f MiB (body %.0f MiB + 1 MiB allowed)\n",
               oursRate, gOurs.peak / kMiB, kBody / kMiB);
   std::printf("  ratio ours / floor:        %8.2f (goal >= 0.70)\n", oursRate / floorRate);
+  if (gStored.runs > 0) {
+    double storedRate = kBody / kMiB * gStored.runs / gStored.seconds;
+    std::printf("  recv() into fresh memory:  %8.1f MiB/s   ratio ours / it %.2f (the cost of new memory)\n", storedRate,
+                oursRate / storedRate);
+  }
   if (gReused.runs > 0) {
     double reusedRate = kBody / kMiB * gReused.runs / gReused.seconds;
     std::printf("  into already-touched memory: %6.1f MiB/s   ratio %.2f (the transport alone)\n", reusedRate,
