@@ -49,6 +49,28 @@ struct EventLog {
   int32_t lastWork = 0;
 };
 
+TEST(ExchangeFetch, DefaultsOfANewClient) {
+  TIdHTTP http;
+  EXPECT_EQ(http.Host(), "");
+  EXPECT_EQ(http.Port(), 80);
+  EXPECT_TRUE(http.AllowCookies());
+  EXPECT_EQ(http.CookieManager(), nullptr);
+  EXPECT_EQ(http.AuthRetries(), 3);
+  EXPECT_FALSE(http.HandleRedirects());
+  EXPECT_EQ(http.RedirectMaximum(), 15);
+  EXPECT_EQ(http.ProtocolVersion(), pv1_1);
+  EXPECT_EQ(http.HTTPOptions(), HTTPOption(hoForceEncodeParams));
+  EXPECT_EQ(http.ProxyParams().ProxyServer(), "");
+  EXPECT_EQ(http.ProxyParams().ProxyPort(), 0);
+  EXPECT_EQ(http.ReadTimeout(), 0);
+  EXPECT_EQ(http.URL().Port, "80");
+  // Host and Port keep the current address in step.
+  http.SetHost("books.example");
+  http.SetPort(8361);
+  EXPECT_EQ(http.URL().Host, "books.example");
+  EXPECT_EQ(http.URL().Port, "8361");
+}
+
 TEST(ExchangeFetch, ListingRequestHeadIsExact) {
   TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", {}, "<html>page</html>"))}});
   TIdHTTP http;
