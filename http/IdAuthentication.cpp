@@ -49,18 +49,15 @@ struct TAuthListObject {
 };
 
 struct Registry {
+  Registry() { Entries.push_back({"Basic", &TIdBasicAuthentication::kClass}); }
   std::mutex Lock;
   std::vector<TAuthListObject> Entries;
 };
 
+// Created on first use with "Basic" in it, freed at process exit.
 Registry& AuthRegistry() {
-  static Registry* registry = [] {
-    auto* r = new Registry;
-    r->Entries.push_back({"Basic", &TIdBasicAuthentication::kClass});
-    return r;
-  }();
-  // Never freed: schemes may be looked up from static destructors of other components.
-  return *registry;
+  static Registry registry;
+  return registry;
 }
 
 }  // namespace

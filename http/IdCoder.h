@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/Streams.h"
+#include "http/IdComponent.h"
 #include "http/IdExceptions.h"
 
 namespace yl {
@@ -31,12 +32,12 @@ private:
   int64_t position_ = 0;
 };
 
-class TIdEncoder {
+class TIdEncoder : public TIdBaseComponent {
 public:
   // The count that means "everything from the position to the end".
   static constexpr int64_t kEncodeAll = 2147483647;
 
-  virtual ~TIdEncoder() = default;
+  explicit TIdEncoder(TIdBaseComponent* owner = nullptr) : TIdBaseComponent(owner) {}
   virtual std::string EncodeStream(TStream& stream, int64_t count = kEncodeAll) = 0;
   std::string EncodeText(std::string_view text);
 };
@@ -46,14 +47,16 @@ using TIdEncoderClass = std::unique_ptr<TIdEncoder> (*)();
 // Creates an encoder of the given class, encodes `text` with it and frees it.
 std::string EncodeWith(TIdEncoderClass encoderClass, std::string_view text);
 
-class TIdDecoder {
+class TIdDecoder : public TIdBaseComponent {
 public:
-  virtual ~TIdDecoder() = default;
+  explicit TIdDecoder(TIdBaseComponent* owner = nullptr) : TIdBaseComponent(owner) {}
   virtual void DecodeTextToStream(std::string_view text, TStream& stream) = 0;
 };
 
 class TIdEncoder3to4 : public TIdEncoder {
 public:
+  using TIdEncoder::TIdEncoder;
+
   // Raises EIdException "Uneven size in Encode." for a count that is neither kEncodeAll nor a
   // multiple of 3. No line breaks are inserted.
   std::string EncodeStream(TStream& stream, int64_t count = kEncodeAll) override;
@@ -89,7 +92,7 @@ public:
   void SetFillChar(char value) { fillChar_ = value; }
 
 protected:
-  explicit TIdDecoder4to3(const TIdDecodeTable& table) : decodeTable_(table) {}
+  TIdDecoder4to3(const TIdDecodeTable& table, TIdBaseComponent* owner) : TIdDecoder(owner), decodeTable_(table) {}
 
 private:
   const TIdDecodeTable& decodeTable_;

@@ -7,11 +7,11 @@ const TIdDecodeTable gMIMEDecodeTable = BuildDecodeTable(kMIMECodingTable);
 
 const TIdDecodeTable& MIMEDecodeTable() { return gMIMEDecodeTable; }
 
-TIdEncoderMIME::TIdEncoderMIME() {
+TIdEncoderMIME::TIdEncoderMIME(TIdBaseComponent* owner) : TIdEncoder3to4(owner) {
   SetCodingTable(kMIMECodingTable);
   SetFillChar(kMIMEFillChar);
 }
 
-TIdDecoderMIME::TIdDecoderMIME() : TIdDecoder4to3(gMIMEDecodeTable) { SetFillChar(kMIMEFillChar); }
+TIdDecoderMIME::TIdDecoderMIME(TIdBaseComponent* owner) : TIdDecoder4to3(gMIMEDecodeTable, owner) { SetFillChar(kMIMEFillChar); }
 
 }  // namespace yl

@@ -9,7 +9,7 @@ inline constexpr char kMIMEFillChar = '=';
 
 class TIdEncoderMIME : public TIdEncoder3to4 {
 public:
-  TIdEncoderMIME();
+  explicit TIdEncoderMIME(TIdBaseComponent* owner = nullptr);
   static std::unique_ptr<TIdEncoder> Create() { return std::make_unique<TIdEncoderMIME>(); }
 };
 
@@ -18,7 +18,7 @@ const TIdDecodeTable& MIMEDecodeTable();
 
 class TIdDecoderMIME : public TIdDecoder4to3 {
 public:
-  TIdDecoderMIME();
+  explicit TIdDecoderMIME(TIdBaseComponent* owner = nullptr);
 };
 
 }  // namespace yl
