@@ -6,6 +6,7 @@
 #include <string>
 
 #include "grid/GridTypes.h"
+#include "grid/SmallBlocks.h"
 #include "platform/sys/Guid.h"
 
 namespace yl {
@@ -22,6 +23,8 @@ public:
   virtual ~TCell() = default;
   TCell(const TCell&) = delete;
   TCell& operator=(const TCell&) = delete;
+  static void* operator new(std::size_t size) { return smallblocks::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { smallblocks::Release(block, size); }
 
   // The colours the grid paints this cell with, by its cell-colour rule at the store's last
   // looked-up position; without a grid, the cell's own colours.

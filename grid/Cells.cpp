@@ -68,6 +68,7 @@ TCells::TCells(TNxCustomGridControl* grid, TNxColumns* columns) : fGrid(grid), f
 TCells::~TCells() { FreeAll(); }
 
 void TCells::FreeAll() {
+  ++fVersion;
   for (auto& list : fColumnLists) list.clear();
   fRows.clear();
   fShownRows = 0;
@@ -141,6 +142,7 @@ void TCells::AddRows(int count) {
 }
 
 void TCells::InsertRow(int index) {
+  ++fVersion;
   if (index < 0 || index > RowCount()) RaiseListIndexError(index);
   for (int c = 0; c < ColumnCount(); ++c) {
     auto& list = fColumnLists[static_cast<size_t>(c)];
@@ -154,6 +156,7 @@ void TCells::InsertRow(int index) {
 }
 
 void TCells::InsertChildRow(int parent, int position) {
+  ++fVersion;
   TRow* parentRow = RowAt(parent);
   if (position < 0 || position > RowCount()) RaiseListIndexError(position);
   auto row = std::make_unique<TRow>();
@@ -172,6 +175,7 @@ void TCells::InsertChildRow(int parent, int position) {
 }
 
 void TCells::DeleteRow(int index) {
+  ++fVersion;
   CheckRow(index);
   for (auto& list : fColumnLists) list.erase(list.begin() + index);
   if (fRows[static_cast<size_t>(index)]->Drawn()) --fShownRows;
@@ -179,6 +183,7 @@ void TCells::DeleteRow(int index) {
 }
 
 void TCells::ClearRows() {
+  ++fVersion;
   for (auto& list : fColumnLists) list.clear();
   fRows.clear();
   fShownRows = 0;
@@ -195,6 +200,7 @@ void MoveItem(List& list, int from, int to) {
 }  // namespace
 
 void TCells::MoveRow(int from, int to) {
+  ++fVersion;
   CheckRow(from);
   CheckRow(to);
   if (from != to) {
@@ -205,6 +211,7 @@ void TCells::MoveRow(int from, int to) {
 }
 
 void TCells::ExchangeRows(int i, int j) {
+  ++fVersion;
   CheckRow(i);
   CheckRow(j);
   std::swap(fRows[static_cast<size_t>(i)], fRows[static_cast<size_t>(j)]);
@@ -231,6 +238,7 @@ int TCells::DirectChildCount(int row) const {
 void TCells::SetRowShown(int row, bool shown) {
   TRow* r = RowAt(row);
   if (r->Shown == shown) return;
+  ++fVersion;
   r->Shown = shown;
   if (r->Visible) fShownRows += shown ? 1 : -1;
 }
@@ -238,6 +246,7 @@ void TCells::SetRowShown(int row, bool shown) {
 void TCells::SetRowVisibleFlag(int row, bool visible) {
   TRow* r = RowAt(row);
   if (r->Visible == visible) return;
+  ++fVersion;
   r->Visible = visible;
   if (r->Shown) fShownRows += visible ? 1 : -1;
 }

@@ -78,6 +78,11 @@ public:
   TNxCustomGridControl* Grid() const { return fGrid; }
   TNxColumns* Columns() const { return fColumns; }
 
+  // Counts changes that can move rows on screen (everything but appending and cell values).
+  unsigned Version() const { return fVersion; }
+  // Records such a change made directly on a TRow (its height).
+  void Touch() { ++fVersion; }
+
   bool SortedValid() const { return fSortedValid; }
   int SortedColumn() const { return fSortedColumn; }
   bool SortedDescending() const { return fSortedDescending; }
@@ -101,6 +106,7 @@ private:
   std::vector<TColumnList> fColumnLists;
   std::vector<std::unique_ptr<TRow>> fRows;
   int fShownRows = 0;
+  unsigned fVersion = 0;
   int fLastColumn = 0;
   int fLastRow = 0;
   bool fSortedValid = false;

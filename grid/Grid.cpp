@@ -81,7 +81,7 @@ void TNxGrid::RecomputeShownBounds() {
 
 void TNxGrid::InvalidateGridLineBelow(int row) {
   const int line = LineMetrics().HorizontalLine;
-  if (!Host() || line == 0 || row < TopRow()) return;
+  if (!Host() || line == 0 || row < TopRow() || row >= ViewEndRow()) return;
   const platform::TGridRect r = RowRect(row);
   if (r.Top >= BodyRect().Bottom) return;
   Host()->InvalidateRect({r.Left, r.Bottom - line, r.Right, r.Bottom});
@@ -125,9 +125,11 @@ int TNxGrid::AppendRows(int count) {
     if (GridLinesStyle() == lsFramed && Options().Contains(goGrid) && total > 1 && oldTotal > 0)
       InvalidateGridLineBelow(oldTotal - 1);
     InvalidateGridLineBelow(total - 1);
-    const platform::TGridRect body = BodyRect();
-    const int top = RowTop(oldTotal);
-    if (oldTotal >= fTopRow && top < body.Bottom) Host()->InvalidateRect({0, top, body.Right, body.Bottom});
+    if (oldTotal >= fTopRow && oldTotal < ViewEndRow()) {
+      const platform::TGridRect body = BodyRect();
+      const int top = RowTop(oldTotal);
+      if (top < body.Bottom) Host()->InvalidateRect({0, top, body.Right, body.Bottom});
+    }
   }
   fNewestRow = fLastShownRow = total - 1;
   if (!PaintingLocked()) UpdateVertScrollBar();
@@ -342,6 +344,7 @@ void TNxGrid::SetRowHeight(int row, int height) {
   if (r->Height == height) return;
   const int difference = height - r->Height;
   r->Height = height;
+  fCells->Touch();
   if (OnChangeRowHeight) OnChangeRowHeight(this, row, height);
   if (Host() && !PaintingLocked() && row >= fTopRow) {
     const platform::TGridRect body = BodyRect();

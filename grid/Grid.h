@@ -63,6 +63,7 @@ protected:
   void ColumnStructureChanged(int kind, int index) override;
   void SortColumnRequested(TNxCustomColumn* column) override;
   int ShownRowTotal() const override { return fCells->ShownRowCount(); }
+  unsigned RowsVersion() const override { return fCells->Version(); }
 
 private:
   void CellChanged(int column, int row);

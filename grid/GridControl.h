@@ -124,6 +124,9 @@ public:
   platform::TGridRect RowRect(int row);
   platform::TGridRect CellRect(int column, int row);
   int RowsThatFit();
+  // Rows from this index on lie below the body, so repaint requests for them end at once; INT_MAX
+  // while the rows do not reach the body's bottom edge.
+  int ViewEndRow();
   int LastFullyVisibleRow();
   int HorzPosition() const { return fHorzPosition; }
   int VertPosition() const { return fVertPosition; }
@@ -268,6 +271,9 @@ protected:
   void SetVertPosition(int position);
   int ShownRowsBefore(int row);
   virtual int ShownRowTotal() const { return RowTotal(); }
+  // Changes whenever rows may have moved on screen (see TCells::Version).
+  virtual unsigned RowsVersion() const { return 0; }
+  void BodyExtent(int& top, int& bottom) const;
   void RecalculateLineMetrics();
   void RepaintCells(int oldColumn, int oldRow, int column, int row);
 
@@ -295,6 +301,22 @@ private:
   platform::TGridHost* fHost;
   std::unique_ptr<TNxColumns> fColumns;
   TLineMetrics fLines;
+  // What the row walks of ViewEndRow and RowsThatFit depend on; their answers are remembered
+  // while it stays the same (and no height handler is set).
+  struct TRowWalkKey {
+    unsigned Version = 0;
+    int TopRow = 0, BodyTop = 0, BodyBottom = 0, Lead = 0, Gap = 0, SlideSize = 0;
+    TGridStyle Style = gsReport;
+    bool operator==(const TRowWalkKey&) const = default;
+  };
+  TRowWalkKey RowWalkKey() const;
+  struct TRememberedRow {
+    bool Valid = false;
+    TRowWalkKey Key;
+    int Row = 0;
+  };
+  TRememberedRow fViewEnd;
+  TRememberedRow fFitRows;
   TNxFont fFont;
 
   TAppearanceOptions fAppearanceOptions{aoHideSelection, aoHighlightSlideCells};

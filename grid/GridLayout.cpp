@@ -1,5 +1,6 @@
 // Where the grid's parts lie in the client area, and the repaint and scroll requests built on that.
 #include <algorithm>
+#include <climits>
 
 #include "grid/GridControl.h"
 
@@ -14,14 +15,25 @@ platform::TGridRect TNxCustomGridControl::ClientRect() const {
   return {0, 0, fWidth - 2 * edge, fHeight - 2 * edge};
 }
 
-platform::TGridRect TNxCustomGridControl::BodyRect() const {
+void TNxCustomGridControl::BodyExtent(int& top, int& bottom) const {
   const platform::TGridRect client = ClientRect();
   const int headerBottom = fOptions.Contains(goHeader) ? fHeaderSize : 0;
-  if (fGridStyle == gsSlides) return {0, headerBottom, client.Right, client.Bottom};
+  if (fGridStyle == gsSlides) {
+    top = headerBottom;
+    bottom = client.Bottom;
+    return;
+  }
+  top = headerBottom + (fOptions.Contains(goInput) ? fInputSize + kInputLineExtra + fLines.HorizontalLine : 0);
+  bottom = fOptions.Contains(goFooter) ? client.Bottom - fFooterSize - kFooterExtra - fLines.HorizontalLine
+                                       : client.Bottom;
+}
+
+platform::TGridRect TNxCustomGridControl::BodyRect() const {
+  int top, bottom;
+  BodyExtent(top, bottom);
+  if (fGridStyle == gsSlides) return {0, top, ClientRect().Right, bottom};
   const int left = IndicatorWidth();
-  const int top = headerBottom + (fOptions.Contains(goInput) ? fInputSize + kInputLineExtra + fLines.HorizontalLine : 0);
-  const int right = std::min(left + fColumns->VisibleWidth() - fHorzPosition, client.Right);
-  const int bottom = fOptions.Contains(goFooter) ? FooterRect().Top : client.Bottom;
+  const int right = std::min(left + fColumns->VisibleWidth() - fHorzPosition, ClientRect().Right);
   return {left, top, right, bottom};
 }
 
@@ -83,16 +95,50 @@ platform::TGridRect TNxCustomGridControl::CellRect(int column, int row) {
 }
 
 int TNxCustomGridControl::RowsThatFit() {
-  const platform::TGridRect body = BodyRect();
-  const int height = body.Height();
+  const TRowWalkKey key = RowWalkKey();
+  const bool cacheable = !OnMeasuringRowHeight;
+  if (cacheable && fFitRows.Valid && fFitRows.Key == key) return fFitRows.Row;
+  const int height = key.BodyBottom - key.BodyTop;
   int sum = 0, count = 0;
   for (int r = fTopRow; r < RowTotal(); ++r) {
     if (!RowShown(r)) continue;
     sum += (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.RowGap;
-    if (sum > height) break;
+    if (sum > height) {
+      // The body is full: rows appended later cannot change the count.
+      if (cacheable) fFitRows = {true, key, count};
+      break;
+    }
     ++count;
   }
   return count;
+}
+
+TNxCustomGridControl::TRowWalkKey TNxCustomGridControl::RowWalkKey() const {
+  TRowWalkKey key;
+  BodyExtent(key.BodyTop, key.BodyBottom);
+  key.Version = RowsVersion();
+  key.TopRow = fTopRow;
+  key.Lead = fGridStyle == gsSlides ? 0 : fLines.Horizontal3D;
+  key.Gap = fLines.RowGap;
+  key.SlideSize = fSlideSize;
+  key.Style = fGridStyle;
+  return key;
+}
+
+int TNxCustomGridControl::ViewEndRow() {
+  const TRowWalkKey key = RowWalkKey();
+  // A height handler may answer differently at any time: nothing can be remembered then.
+  const bool cacheable = !OnMeasuringRowHeight;
+  if (cacheable && fViewEnd.Valid && fViewEnd.Key == key) return fViewEnd.Row;
+  int top = key.BodyTop + key.Lead;
+  for (int r = fTopRow; r < RowTotal(); ++r) {
+    if (top >= key.BodyBottom) {
+      if (cacheable) fViewEnd = {true, key, r};
+      return r;
+    }
+    if (RowShown(r)) top += (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.RowGap;
+  }
+  return INT_MAX;
 }
 
 int TNxCustomGridControl::LastFullyVisibleRow() {
@@ -119,6 +165,7 @@ int TNxCustomGridControl::ShownRowsBefore(int row) {
 
 void TNxCustomGridControl::InvalidateCell(int column, int row) {
   if (!fHost || !fColumns->ValidIndex(column) || row < 0 || row >= RowTotal() || row < fTopRow) return;
+  if (row >= ViewEndRow()) return;
   if (!RowShown(row) || !fColumns->Item(column)->Visible()) return;
   const platform::TGridRect body = BodyRect();
   platform::TGridRect r = CellRect(column, row);
@@ -131,7 +178,7 @@ void TNxCustomGridControl::InvalidateCell(int column, int row) {
 }
 
 void TNxCustomGridControl::InvalidateRow(int row) {
-  if (!fHost || row < 0 || row >= RowTotal() || row < fTopRow || !RowShown(row)) return;
+  if (!fHost || row < 0 || row >= RowTotal() || row < fTopRow || row >= ViewEndRow() || !RowShown(row)) return;
   const platform::TGridRect body = BodyRect();
   const platform::TGridRect r = RowRect(row);
   if (r.Top >= body.Bottom) return;
@@ -140,6 +187,7 @@ void TNxCustomGridControl::InvalidateRow(int row) {
 
 void TNxCustomGridControl::InvalidateIndicatorCell(int row) {
   if (!fHost || !fOptions.Contains(goIndicator) || row < 0 || row < fTopRow) return;
+  if (row < RowTotal() && row >= ViewEndRow()) return;
   const platform::TGridRect body = BodyRect();
   const int top = RowTop(row);
   if (top >= body.Bottom) return;

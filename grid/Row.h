@@ -1,12 +1,18 @@
 #pragma once
 // One row's record in the row store: its place in the row tree, its height and its flags.
 // A row is drawn when both Shown and Visible are true.
+#include <cstddef>
 #include <cstdint>
+
+#include "grid/SmallBlocks.h"
 
 namespace yl {
 
 class TRow {
 public:
+  static void* operator new(std::size_t size) { return smallblocks::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { smallblocks::Release(block, size); }
+
   static constexpr int32_t kNoPainterValue = -1;
 
   int32_t ChildCount = 0;  // direct child rows

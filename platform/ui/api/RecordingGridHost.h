@@ -20,42 +20,47 @@ public:
   TGridRect Client;
   bool Recording = true;  // off: nothing is recorded (benchmarks)
   std::vector<std::string> Calls;
-  std::map<TGridScrollBarKind, TGridScrollInfo> ScrollBars;
-  std::map<TGridScrollBarKind, bool> ScrollBarShown;
+  TGridScrollInfo ScrollBars[2];  // [0] horizontal, [1] vertical
+  bool ScrollBarShown[2] = {};
 
   TGridRect ClientRect() const override { return Client; }
 
   void InvalidateRect(const TGridRect& r) override {
-    Record("invalidate " + Rect(r));
+    if (Recording) Calls.push_back("invalidate " + Rect(r));
   }
-  void InvalidateAll() override { Record("invalidate all"); }
+  void InvalidateAll() override {
+    if (Recording) Calls.push_back("invalidate all");
+  }
   void ScrollBand(int dx, int dy, const TGridRect& clip) override {
-    Record("scroll " + std::to_string(dx) + "," + std::to_string(dy) + " " + Rect(clip));
+    if (Recording) Calls.push_back("scroll " + std::to_string(dx) + "," + std::to_string(dy) + " " + Rect(clip));
   }
   void SetScrollBar(TGridScrollBarKind kind, const TGridScrollInfo& info) override {
-    ScrollBars[kind] = info;
-    Record(std::string(kind == TGridScrollBarKind::Vertical ? "vbar " : "hbar ") + std::to_string(info.Min) +
-           ".." + std::to_string(info.Max) + " page " + std::to_string(info.Page) + " pos " +
-           std::to_string(info.Position));
+    Bar(kind) = info;
+    if (Recording)
+      Calls.push_back(std::string(kind == TGridScrollBarKind::Vertical ? "vbar " : "hbar ") + std::to_string(info.Min) +
+                      ".." + std::to_string(info.Max) + " page " + std::to_string(info.Page) + " pos " +
+                      std::to_string(info.Position));
   }
   void ShowScrollBar(TGridScrollBarKind kind, bool visible) override {
-    ScrollBarShown[kind] = visible;
-    Record(std::string(kind == TGridScrollBarKind::Vertical ? "vbar " : "hbar ") + (visible ? "show" : "hide"));
+    Shown(kind) = visible;
+    if (Recording)
+      Calls.push_back(std::string(kind == TGridScrollBarKind::Vertical ? "vbar " : "hbar ") + (visible ? "show" : "hide"));
   }
   int ScrollBarTrackPosition(TGridScrollBarKind kind) const override {
-    auto it = ScrollBars.find(kind);
-    return it == ScrollBars.end() ? 0 : it->second.Position;
+    return ScrollBars[kind == TGridScrollBarKind::Vertical].Position;
   }
+  TGridScrollInfo& Bar(TGridScrollBarKind kind) { return ScrollBars[kind == TGridScrollBarKind::Vertical]; }
+  bool& Shown(TGridScrollBarKind kind) { return ScrollBarShown[kind == TGridScrollBarKind::Vertical]; }
   TGridPoint MeasureText(const std::u16string& text, const TGridFontSpec&, unsigned, int) const override {
     return {static_cast<int>(text.size()) * kCharWidth, kLineHeight};
   }
   int StartTimer(int intervalMs, std::function<void()> onTick) override {
     Timers[++LastTimer] = std::move(onTick);
-    Record("timer start " + std::to_string(LastTimer) + " " + std::to_string(intervalMs));
+    if (Recording) Calls.push_back("timer start " + std::to_string(LastTimer) + " " + std::to_string(intervalMs));
     return LastTimer;
   }
   void StopTimer(int id) override {
-    if (Timers.erase(id) != 0) Record("timer stop " + std::to_string(id));
+    if (Timers.erase(id) != 0 && Recording) Calls.push_back("timer stop " + std::to_string(id));
   }
   // Runs one tick of a started timer; false when the id is not running.
   bool FireTimer(int id) {
@@ -72,9 +77,6 @@ public:
   }
 
 private:
-  void Record(std::string line) {
-    if (Recording) Calls.push_back(std::move(line));
-  }
   std::map<int, std::function<void()>> Timers;
   int LastTimer = 0;
 };
