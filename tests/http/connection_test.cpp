@@ -279,7 +279,7 @@ TEST_F(ConnectionTest, ProbePeerClosedQueuesArrivedBytesAndNoticesTheClose) {
 // --- writes ---
 
 TEST_F(ConnectionTest, ABatchLeavesInOneSend) {
-  Open(TServerScript().Expect("GET / HTTP/1.1\r\nHost: a\r\n\r\n"));
+  Open(TServerScript().ExpectUntil("\r\n\r\n"));
   std::vector<int32_t> sends;
   client.OnWork = [&](TIdComponent*, TWorkMode m, int32_t n) { sends.push_back(n); };
   client.NotifyWorkBegin(wmWrite, 0);
@@ -293,6 +293,7 @@ TEST_F(ConnectionTest, ABatchLeavesInOneSend) {
   EXPECT_EQ(sends, std::vector<int32_t>{27});
   EXPECT_FALSE(client.InWriteBatch());
   ExpectServerHappy();
+  EXPECT_EQ(server->Received(0), "GET / HTTP/1.1\r\nHost: a\r\n\r\n");
 }
 
 TEST_F(ConnectionTest, ABatchThresholdSendsEarly) {

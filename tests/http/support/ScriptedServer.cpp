@@ -65,6 +65,11 @@ TServerScript& TServerScript::Expect(std::string bytes) {
   return *this;
 }
 
+TServerScript& TServerScript::ExpectUntil(std::string terminator) {
+  steps_.push_back({Kind::ExpectUntil, std::move(terminator)});
+  return *this;
+}
+
 TServerScript& TServerScript::ExpectCount(int64_t count) {
   Step s{Kind::ExpectCount};
   s.count = count;
@@ -169,6 +174,15 @@ void TScriptedServer::Play(int index, int fd) {
         else if (got != step.bytes)
           Fail(index, "expected \"" + step.bytes + "\", got \"" + got + "\"");
         break;
+      case TServerScript::Kind::ExpectUntil: {
+        // One byte at a time, so nothing after the terminator is taken from the next step.
+        bool ok = true;
+        while (ok && (got.size() < step.bytes.size() ||
+                      got.compare(got.size() - step.bytes.size(), step.bytes.size(), step.bytes) != 0))
+          ok = receive(static_cast<int64_t>(got.size()) + 1, got);
+        if (!ok) Fail(index, "no \"" + step.bytes + "\" before time-out or close; got \"" + got + "\"");
+        break;
+      }
       case TServerScript::Kind::ExpectCount:
         if (!receive(step.count, got)) Fail(index, "expected " + std::to_string(step.count) + " bytes, got " + std::to_string(got.size()));
         break;

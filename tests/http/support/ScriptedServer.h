@@ -18,10 +18,10 @@ namespace yl::test {
 
 class TServerScript {
 public:
-  enum class Kind { Expect, ExpectCount, Send, Pause, ShutdownWrite, Close, Reset, ReadUntilClose };
+  enum class Kind { Expect, ExpectCount, ExpectUntil, Send, Pause, ShutdownWrite, Close, Reset, ReadUntilClose };
   struct Step {
     Kind kind;
-    std::string bytes;          // Expect, Send
+    std::string bytes;          // Expect, ExpectUntil (the terminator), Send
     std::vector<size_t> splits;  // Send: cut points (byte offsets), each piece sent separately
     int64_t count = 0;          // ExpectCount
     int ms = 0;                 // Pause; Send: pause between pieces
@@ -29,6 +29,9 @@ public:
 
   // Reads exactly these bytes from the client; a difference is a failure.
   TServerScript& Expect(std::string bytes);
+  // Reads up to and including `terminator` (e.g. the blank line after a request's headers); the
+  // bytes are kept in Received().
+  TServerScript& ExpectUntil(std::string terminator);
   // Reads `count` bytes of any content (kept in Received()).
   TServerScript& ExpectCount(int64_t count);
   // Sends the bytes; with cut points, each piece goes separately with `gapMs` between pieces so
