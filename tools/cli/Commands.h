@@ -9,6 +9,9 @@ using Args = std::vector<std::string>;
 
 int MatchCommand(const Args& args);
 int ParseCommand(const Args& args);
+int FetchCommand(const Args& args);
+int SearchCommand(const Args& args);
+int DownloadCommand(const Args& args);
 
 // Reads a whole file, or standard input for an empty path; throws yl::Exception when it cannot.
 std::string ReadInput(const std::string& path);

@@ -17,6 +17,11 @@ void PrintUsage() {
       "                             exit 1 when nothing matches, 2 for a bad pattern\n"
       "  parse [FILE]               the listing records of a catalogue page as TSV:\n"
       "                             row number, category, title, word count, author, update time, book ID\n"
+      "  fetch [-v] URL             one GET; the body to stdout byte for byte (-v: the exchange on stderr)\n"
+      "                             exit 3 for an HTTP error status, 4 for a network failure\n"
+      "  search [--host H:P] N      the catalogue search of N pages: grid rows as TSV, then the book IDs\n"
+      "  download [--host H:P] ID TXT|CHM|EPUB\n"
+      "                             downloads one book into the form's folder of the working folder\n"
       "FILE defaults to standard input.\n",
       stderr);
 }
@@ -33,6 +38,9 @@ int main(int argc, char** argv) {
   try {
     if (command == "match") return yl::cli::MatchCommand(args);
     if (command == "parse") return yl::cli::ParseCommand(args);
+    if (command == "fetch") return yl::cli::FetchCommand(args);
+    if (command == "search") return yl::cli::SearchCommand(args);
+    if (command == "download") return yl::cli::DownloadCommand(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
