@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Streams.h"
@@ -258,6 +259,30 @@ TEST_F(ConnectionTest, ReadExactAndReadAll) {
   EXPECT_EQ(std::string(buffer, 4), "abcd");
   client.ReadExact(buffer, 0);  // nothing
   EXPECT_EQ(client.ReadAll(), "ef" + Bytes(70000));
+}
+
+TEST_F(ConnectionTest, ReadAllReturnsBytesQueuedBeforeTheCloseWasNoticed) {
+  Open(TServerScript().Send("abc").Close());
+  ASSERT_TRUE(server->WaitFinished());
+  client.ProbePeerClosed();
+  client.ProbePeerClosed();  // "abc" queued, the close noticed
+  ASSERT_FALSE(client.IsConnected());
+  EXPECT_EQ(client.ReadAll(), "abc");
+}
+
+TEST_F(ConnectionTest, AWriteToAResetPeerRaisesTheSendsError) {
+  Open(TServerScript().Reset());
+  ASSERT_TRUE(server->WaitFinished());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string chunk = Bytes(65536);
+  try {
+    for (int i = 0; i < 100; ++i) client.WriteText(chunk);  // the reset shows on the first send or soon after
+    ADD_FAILURE() << "no exception";
+  } catch (const EIdSocketError& e) {
+    EXPECT_EQ(e.LastError, 10054);
+    EXPECT_EQ(e.Message, "Socket Error # 10054\r\nConnection reset by peer.");
+  }
+  EXPECT_FALSE(client.IsConnected());
 }
 
 TEST_F(ConnectionTest, ReadExactRaisesWhenThePeerClosesShort) {
