@@ -364,6 +364,23 @@ std::string TForm1::ContentCaption(int column) const {
   return WideToNarrow(NxGrid1->Columns().PositionItem(column)->Header().Caption());
 }
 int TForm1::ContentWidth(int column) const { return NxGrid1->Columns().PositionItem(column)->Width(); }
+namespace {
+platform::TGridContent::TContentAlignment ContentAlignmentOf(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return platform::TGridContent::caRight;
+    case taCenter: return platform::TGridContent::caCenter;
+    case taLeftJustify: break;
+  }
+  return platform::TGridContent::caLeft;
+}
+}  // namespace
+
+platform::TGridContent::TContentAlignment TForm1::ContentAlignment(int column) const {
+  return ContentAlignmentOf(NxGrid1->Columns().PositionItem(column)->Alignment());
+}
+platform::TGridContent::TContentAlignment TForm1::ContentHeaderAlignment(int column) const {
+  return ContentAlignmentOf(NxGrid1->Columns().PositionItem(column)->Header().Alignment());
+}
 int TForm1::ContentRowCount() const { return NxGrid1->RowTotal(); }
 std::string TForm1::ContentText(int column, int row) const {
   TNxCustomColumn* item = NxGrid1->Columns().PositionItem(column);

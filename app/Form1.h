@@ -70,6 +70,8 @@ public:
   int ContentColumnCount() const override;
   std::string ContentCaption(int column) const override;
   int ContentWidth(int column) const override;
+  TContentAlignment ContentAlignment(int column) const override;
+  TContentAlignment ContentHeaderAlignment(int column) const override;
   int ContentRowCount() const override;
   std::string ContentText(int column, int row) const override;
   int ContentCurrentRow() const override;

@@ -129,6 +129,9 @@ public:
   virtual int ContentColumnCount() const = 0;
   virtual std::string ContentCaption(int column) const = 0;
   virtual int ContentWidth(int column) const = 0;
+  enum TContentAlignment { caLeft, caRight, caCenter };
+  virtual TContentAlignment ContentAlignment(int column) const = 0;
+  virtual TContentAlignment ContentHeaderAlignment(int column) const = 0;
   virtual int ContentRowCount() const = 0;
   virtual std::string ContentText(int column, int row) const = 0;
   virtual int ContentCurrentRow() const = 0;

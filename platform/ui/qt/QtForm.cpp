@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "platform/ui/qt/QtGridHostWidget.h"
@@ -127,14 +128,32 @@ public:
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     SetScrollBars(TScrollStyle::ssNone);
   }
-  // An empty text box has one empty block; it counts as no line.
-  int LineCount() const override { return edit_->document()->isEmpty() ? 0 : edit_->document()->blockCount(); }
+  // An empty text box has one empty block, and so does a box holding one empty line: which of the
+  // two it is, only the box's own record of added lines tells.
+  int LineCount() const override {
+    if (!hasLines_ && edit_->document()->isEmpty()) return 0;
+    return edit_->document()->blockCount();
+  }
   std::string Line(int index) const override {
     if (index < 0 || index >= LineCount()) return {};
     return S(edit_->document()->findBlockByNumber(index).text());
   }
-  void AddLine(const std::string& line) override { edit_->appendPlainText(Q(line)); }
-  void Clear() override { edit_->clear(); }
+  void AddLine(const std::string& line) override {
+    if (!hasLines_ && edit_->document()->isEmpty()) {
+      edit_->setPlainText(Q(line));
+    } else {
+      // A new block even after an empty last line (appendPlainText would fill an empty box's block).
+      QTextCursor cursor(edit_->document());
+      cursor.movePosition(QTextCursor::End);
+      cursor.insertBlock();
+      cursor.insertText(Q(line));
+    }
+    hasLines_ = true;
+  }
+  void Clear() override {
+    edit_->clear();
+    hasLines_ = false;
+  }
   std::string Text() const override {
     std::string text;
     for (int i = 0; i < LineCount(); ++i) text += Line(i) + "\r\n";
@@ -152,6 +171,7 @@ public:
 private:
   QPlainTextEdit* edit_;
   TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+  bool hasLines_ = false;
 };
 
 class TQtProgressBar : public TProgressBarControl, public TQtControlBase {

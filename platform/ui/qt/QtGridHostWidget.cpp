@@ -132,7 +132,24 @@ void TQtGridHostWidget::UpdateContentBar() {
   }
 }
 
+Qt::Alignment TextAlignment(TGridContent::TContentAlignment alignment) {
+  switch (alignment) {
+    case TGridContent::caRight: return Qt::AlignVCenter | Qt::AlignRight;
+    case TGridContent::caCenter: return Qt::AlignVCenter | Qt::AlignHCenter;
+    case TGridContent::caLeft: break;
+  }
+  return Qt::AlignVCenter | Qt::AlignLeft;
+}
+
 void TQtGridHostWidget::paintEvent(QPaintEvent*) {
+  // Nothing may escape to the toolkit; a content that cannot be read just stops this paint.
+  try {
+    PaintContent();
+  } catch (...) {
+  }
+}
+
+void TQtGridHostWidget::PaintContent() {
   QPainter painter(this);
   const QPalette& pal = palette();
   const TGridRect client = ClientRect();
@@ -153,7 +170,7 @@ void TQtGridHostWidget::paintEvent(QPaintEvent*) {
     painter.setPen(pal.color(QPalette::Mid));
     painter.drawRect(cell.adjusted(0, 0, -1, -1));
     painter.setPen(pal.color(QPalette::ButtonText));
-    painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0), Qt::AlignVCenter | Qt::AlignLeft,
+    painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0), TextAlignment(content_->ContentHeaderAlignment(c)),
                      Q(content_->ContentCaption(c)));
     x += w;
   }
@@ -170,7 +187,7 @@ void TQtGridHostWidget::paintEvent(QPaintEvent*) {
       painter.setPen(pal.color(QPalette::Midlight));
       painter.drawLine(cell.bottomLeft(), cell.bottomRight());
       painter.setPen(pal.color(isCurrent ? QPalette::HighlightedText : QPalette::Text));
-      painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0), Qt::AlignVCenter | Qt::AlignLeft,
+      painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0), TextAlignment(content_->ContentAlignment(c)),
                        Q(content_->ContentText(c, r)));
       x += w;
     }

@@ -57,6 +57,7 @@ private:
   // The cell under a client point: false outside the rows.
   bool CellAt(const QPoint& point, int& column, int& row) const;
   void UpdateContentBar();
+  void PaintContent();
 
   TGridContent* content_ = nullptr;
   QScrollBar* horizontal_;

@@ -74,6 +74,17 @@ TEST_F(QtWindow, HasAFixedClientSizeNoMaximiseAnd11PixelSansSerif) {
   EXPECT_TRUE(box->isEditable());
   EXPECT_EQ(box->count(), 10);
   EXPECT_EQ(box->currentText(), "1");
+  // A line list, empty lines included: line i stays line i.
+  platform::TMemoControl* memo = p->Form1().Memo1;
+  for (const char* line : {"", "12", "", "34"}) memo->AddLine(line);
+  EXPECT_EQ(memo->LineCount(), 4);
+  EXPECT_EQ(memo->Line(1), "12");
+  EXPECT_EQ(memo->Line(3), "34");
+  EXPECT_EQ(memo->Line(4), "");
+  memo->Clear();
+  EXPECT_EQ(memo->LineCount(), 0);
+  memo->AddLine("");
+  EXPECT_EQ(memo->LineCount(), 1);
   // Typed text is taken as it is, whatever the items offer.
   box->setEditText("abc");
   EXPECT_EQ(p->Form1().cbb1->Text(), "abc");
