@@ -15,7 +15,8 @@ void TQtMessagePump::ProcessMessages() {
 bool TQtMessagePump::HandleMessage() {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   if (dispatcher == nullptr) return false;
-  // Without WaitForMoreEvents the dispatcher returns at once when nothing is pending.
+  // Qt has no single-message step: one pass of the dispatcher handles what it has ready. Without
+  // WaitForMoreEvents it returns at once when nothing is pending.
   return dispatcher->processEvents(QEventLoop::AllEvents);
 }
 
