@@ -51,6 +51,22 @@ std::string StatusPage(int status, const char* text) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// Request targets come from the peer: control bytes are shown as \xHH so that a log line stays one
+// line and cannot drive the terminal that shows it.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 struct TSiteServer::TImpl {
@@ -189,7 +205,7 @@ struct TSiteServer::TImpl {
     else if (res.has_header("Transfer-Encoding"))
       size = res.get_header_value("Transfer-Encoding");
     const std::string line = std::string(host) + " " + req.remote_addr + ":" + std::to_string(req.remote_port) +
-                             " \"" + req.method + " " + req.target + " " + req.version + "\" " +
+                             " \"" + Printable(req.method + " " + req.target + " " + req.version) + "\" " +
                              std::to_string(res.status) + " " + size;
     std::lock_guard lock(LogMutex);
     if (Owner->OnLog) Owner->OnLog(Owner, line);

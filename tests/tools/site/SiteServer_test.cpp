@@ -166,16 +166,20 @@ TEST(SiteServerTest, LogsOneLinePerRequest) {
     TRawConnection download(site.Download());
     download.Get("/pda/1.txt");
     download.ReadReply();
+    download.Get("/pda/\x1b[2J.txt");
+    download.ReadReply();
   }
   site.Site->Stop();
   // Each host logs once its answer is out, so the two lines may come in either order.
   auto lines = site.LogLines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines[0].rfind("catalogue 127.0.0.1:", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("\"GET " + ListingTarget("2") + " HTTP/1.1\" 200"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1].rfind("download 127.0.0.1:", 0), 0u) << lines[1];
   EXPECT_NE(lines[1].find("\"GET /pda/1.txt HTTP/1.1\" 404"), std::string::npos) << lines[1];
+  // Control bytes of a request target are shown escaped.
+  EXPECT_NE(lines[2].find("\"GET /pda/\\x1B[2J.txt HTTP/1.1\" 404"), std::string::npos) << lines[2];
 }
 
 TEST(SiteServerTest, FaultOnTheDownloadHostLeavesTheCatalogueAlone) {
