@@ -73,6 +73,12 @@ private:
   int savedTimeout_;
 };
 
+// A 3xx other than 304, or any answer that names a Location.
+bool IsRedirectAnswer(const TIdHTTPResponse& response) {
+  const int code = response.ResponseCode();
+  return (StatusClassOf(code) == 3 && code != kStatusNotModified) || !response.Location().empty();
+}
+
 bool NeedsHTTP11(TIdHTTPMethod method) {
   return method == hmOptions || method == hmTrace || method == hmPut || method == hmDelete;
 }
@@ -200,9 +206,7 @@ void TIdCustomHTTP::PerformRequest(TIdHTTPMethod method, const std::string& addr
         ReadResponseHead(response);
       } while (response.ResponseCode() == kStatusContinue);
 
-      const bool redirect = (StatusClassOf(response.ResponseCode()) == 3 &&
-                             response.ResponseCode() != kStatusNotModified) ||
-                            !response.Location().empty();
+      const bool redirect = IsRedirectAnswer(response);
       switch (DecideNextStep(request, response)) {
         case nsReadAndFollow:
           ReadBody(response);
@@ -268,7 +272,7 @@ void TIdCustomHTTP::PrepareTarget(TIdHTTPRequest& request) {
   }
 
   request.Target = current.Path + current.FileName + current.Query;
-  if (request.Method == hmOptions && target.FileName == "*") request.Target = "*";
+  if (request.Method == hmOptions && target.FileName == "*") request.Target.assign(1, '*');  // the server itself
   CheckRequestTarget(request.Target);
 
   if (NeedsHTTP11(request.Method) && protocolVersion_ != pv1_1) {
@@ -402,7 +406,7 @@ TIdHTTPWhatsNext TIdCustomHTTP::DecideNextStep(TIdHTTPRequest& request, TIdHTTPR
   TIdHTTPWhatsNext next = nsUndefined;
   const int code = response.ResponseCode();
 
-  if ((StatusClassOf(code) == 3 && code != kStatusNotModified) || !response.Location().empty()) {
+  if (IsRedirectAnswer(response)) {
     std::string location = response.Location();
     TIdHTTPMethod method = request.Method;
     if (handleRedirects_ && redirectCount_ < redirectMaximum_) {

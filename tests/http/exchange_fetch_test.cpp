@@ -213,6 +213,7 @@ TEST(ExchangeFetch, OtherMethods) {
   TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", {}, "gone")), ReadRequest(),
                            Send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n"), ReadRequest(),
                            Send(Response("HTTP/1.1 201 Created", {}, "")), ReadRequest(),
+                           Send(Response("HTTP/1.1 200 OK", {}, "")), ReadRequest(),
                            Send(Response("HTTP/1.1 200 OK", {}, "after"))}});
   TIdHTTP http;
   TMemoryStream out;
@@ -223,10 +224,12 @@ TEST(ExchangeFetch, OtherMethods) {
   TMemoryStream body;
   body.WriteBuffer("name=value", 10);
   http.PerformRequest(hmPost, server.Url("/form"), &body, nullptr);
+  http.PerformRequest(hmOptions, server.Url("/*"), nullptr, nullptr);
   EXPECT_EQ(http.FetchText(server.Url("/next")), "after");
 
   const auto requests = server.Requests();
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_EQ(requests[3].substr(0, requests[3].find("\r\n")), "OPTIONS * HTTP/1.1");
   const std::string host = "127.0.0.1:" + std::to_string(server.Port());
   EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "DELETE /item HTTP/1.1");
   EXPECT_EQ(requests[1].substr(0, requests[1].find("\r\n")), "HEAD /item HTTP/1.1");
