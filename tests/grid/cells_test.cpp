@@ -310,3 +310,31 @@ TEST(RowStoreSort, LargeInputsSortCompletely) {
 
 }  // namespace
 }  // namespace yl
+
+namespace yl {
+namespace {
+
+TEST(RowStore, ChildRowCellsCopyTheColumnFontColourToo) {
+  test::StoreFixture f;
+  auto* column = f.AddColumn<test::TKindColumn>(8);
+  column->Font().SetColor(0x0000AA);
+  column->SetColor(0x00EEEE);
+  f.Store.AddRows(1);
+  f.Store.InsertChildRow(0, 1);
+  EXPECT_EQ(f.Store.CellAtPos(0, 1)->TextColor, 0x0000AA);
+  EXPECT_EQ(f.Store.CellAtPos(0, 1)->Color(), 0x00EEEE);
+}
+
+TEST(RowStore, MoreThan1024ColumnsAreKept) {
+  test::StoreFixture f;
+  constexpr int kColumns = 1100;
+  for (int c = 0; c < kColumns; ++c) f.AddColumn<test::TKindColumn>(8);
+  f.Store.AddRows(2);
+  f.Store.CellAtPos(kColumns - 1, 1)->SetText(u"far right");
+  f.Store.InsertRow(0);
+  EXPECT_EQ(f.Store.ColumnCount(), kColumns);
+  EXPECT_EQ(f.Store.CellAtPos(kColumns - 1, 2)->GetText(), u"far right");
+}
+
+}  // namespace
+}  // namespace yl
