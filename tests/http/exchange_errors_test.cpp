@@ -158,7 +158,7 @@ TEST(ExchangeErrors, AnnouncedLengthsDoNotBecomeAllocations) {
   TMemoryStream stream;
   http.FetchToStream(server.Url("/a"), &stream);
   EXPECT_EQ(stream.DataString(), "tiny");
-  EXPECT_LE(stream.Size(), 4);
+  EXPECT_LT(stream.Capacity(), int64_t{4} << 20);  // no room set aside for the announced 2 GB
   // A chunk cut short by the close fails, keeping what arrived.
   TMemoryStream chunked;
   EXPECT_THROW(http.FetchToStream(server.Url("/b"), &chunked), EIdConnClosedGracefully);
