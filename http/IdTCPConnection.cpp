@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 
 #include "core/Format.h"
 #include "http/IdAntiFreeze.h"
@@ -287,6 +288,7 @@ void TIdTCPConnection::ReadToStream(TStream& stream, int64_t count, bool untilCl
           memory->Reserve(stream.Position() + workLeft);
         } catch (const std::bad_alloc&) {
           // Too large to set aside at once: the stream grows piece by piece instead.
+        } catch (const std::length_error&) {
         }
       }
       int64_t n = std::min(workLeft, piece);
