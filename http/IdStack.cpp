@@ -69,13 +69,14 @@ const ErrorText kErrorTexts[] = {
 
 // One part of a dotted quad: a decimal number 0..255.
 bool IsOctet(const std::string& part) {
-  if (part.empty() || part.size() > 3) return false;
+  if (part.empty()) return false;
   int value = 0;
   for (char c : part) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
+    if (value > kMaxOctet) return false;
   }
-  return value <= kMaxOctet;
+  return true;
 }
 
 bool SameTextIgnoringCase(const std::string& a, const char* b) {

@@ -88,6 +88,7 @@ TEST(DottedQuad, AcceptsFourDecimalOctetsOnly) {
       {"127.0.0.1", true}, {"0.0.0.0", true},   {"255.255.255.255", true}, {"256.1.1.1", false},
       {"1.2.3", false},    {"1.2.3.4.5", false}, {"a.b.c.d", false},       {"1..2.3", false},
       {"1.2.3.", false},   {"", false},          {"1.2.3.-4", false},      {"1.2.3.0x1", false},
+      {"001.0002.3.4", true}, {"1.2.3.4 ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(TIdStack::IsDottedQuad(c.text), c.quad) << c.text;
 }
