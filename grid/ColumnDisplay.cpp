@@ -32,7 +32,7 @@ platform::TGridPoint TColumnDisplay::MeasureText(const std::u16string& text) con
   const TNxCustomColumn* c = Column();
   const platform::TGridHost* host = c->Columns() && c->Columns()->Owner() ? c->Columns()->Owner()->ColumnsHost() : nullptr;
   if (!host) return {};
-  platform::TGridFontSpec font{c->Font().Name(), c->Font().Size(), c->Font().Style().Mask};
+  platform::TGridFontInfo font{c->Font().Name(), c->Font().Size(), c->Font().Style().Mask};
   return host->MeasureText(text, font, TextFormat(true) | DT_CALCRECT | DT_NOCLIP, ContentRect().Width());
 }
 

@@ -20,7 +20,7 @@ struct TGridScrollInfo {
 };
 
 // The font facts the grid hands over when it measures text.
-struct TGridFontSpec {
+struct TGridFontInfo {
   std::u16string Name;
   int Size = 8;
   unsigned Style = 0;  // bit 0 bold, 1 italic, 2 underline, 3 strike-out
@@ -45,7 +45,7 @@ public:
 
   // Width and height of `text` drawn with `font` under the DT_* `format` flags; `width` bounds the
   // line length when the format wraps.
-  virtual TGridPoint MeasureText(const std::u16string& text, const TGridFontSpec& font, unsigned format,
+  virtual TGridPoint MeasureText(const std::u16string& text, const TGridFontInfo& font, unsigned format,
                                  int width) const = 0;
 
   // Timers fire on the window's thread. StartTimer returns an id above 0; StopTimer of an unknown

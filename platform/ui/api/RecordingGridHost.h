@@ -51,7 +51,7 @@ public:
   }
   TGridScrollInfo& Bar(TGridScrollBarKind kind) { return ScrollBars[kind == TGridScrollBarKind::Vertical]; }
   bool& Shown(TGridScrollBarKind kind) { return ScrollBarShown[kind == TGridScrollBarKind::Vertical]; }
-  TGridPoint MeasureText(const std::u16string& text, const TGridFontSpec&, unsigned, int) const override {
+  TGridPoint MeasureText(const std::u16string& text, const TGridFontInfo&, unsigned, int) const override {
     return {static_cast<int>(text.size()) * kCharWidth, kLineHeight};
   }
   int StartTimer(int intervalMs, std::function<void()> onTick) override {
