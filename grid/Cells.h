@@ -2,6 +2,8 @@
 // The row store: one cell per column in every row, stored column by column, plus one TRow record
 // per row.
 //
+// Column lists grow with the columns: there is no fixed number of column slots.
+//
 // Invariants: every column list holds exactly RowCount() cells; the row list holds RowCount()
 // records; the cell of column c in row r is item r of list c. The store owns all cells and rows.
 #include <cstdint>

@@ -396,6 +396,30 @@ TEST(Grid, SortedColumnsSortThemselves) {
   EXPECT_EQ(g.Take(), (Lines{"sort 3 asc", "after sort 3", "sort 3 desc", "after sort 3"}));
 }
 
+TEST(Grid, AutoScrollBringsTheSelectedRowIntoView) {
+  ProgramGrid g;
+  for (int i = 0; i < 40; ++i) g.AddBook(u"t");
+  Lines scrolls;
+  g.Grid.OnVerticalScroll = [&](TNxGridSender, int position) { scrolls.push_back(std::to_string(position)); };
+  g.Grid.SelectCell(1, 30);
+  EXPECT_EQ(g.Grid.TopRow(), 0) << "AutoScroll is off by default";
+  g.Grid.SetAutoScroll(true);
+  g.Grid.SelectCell(1, 30);
+  EXPECT_EQ(g.Grid.LastFullyVisibleRow(), 30);
+  EXPECT_EQ(g.Grid.TopRow(), 23) << "body 130 pixels high: 8 rows of 16 fit";
+  g.Grid.SelectCell(1, 5);
+  EXPECT_EQ(g.Grid.TopRow(), 5);
+  EXPECT_EQ(scrolls, (Lines{"23", "5"}));
+  g.Take();
+  g.Grid.CellAt(1, 2)->SetText(u"out of view");
+  EXPECT_EQ(g.Take(), (Lines{"change 1,2"}));
+  EXPECT_TRUE(g.Host.Calls.empty()) << "rows above the view are not repainted";
+  g.Grid.CellAt(1, 39)->SetText(u"out of view");
+  EXPECT_TRUE(g.Host.Calls.empty()) << "nor rows below it";
+  g.Grid.CellAt(1, 6)->SetText(u"in view");
+  EXPECT_EQ(g.Host.Calls, (Lines{"invalidate (27,34,107,50)"}));
+}
+
 TEST(Grid, TreeRowsExpandAndCollapse) {
   ProgramGrid g;
   g.AddBooks({u"P", u"Q"});
