@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -121,6 +122,44 @@ struct TResult {
   int runs = 0;
 };
 TResult gFloor, gOurs, gReused, gStored;
+
+// One plain recv() read of the whole body; returns the seconds it took (negative on failure).
+double ReadFloorOnce(std::vector<char>& buffer) {
+  auto start = std::chrono::steady_clock::now();
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(Sender().Port()));
+  int64_t total = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0) {
+    for (;;) {
+      ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+      if (n <= 0) break;
+      total += n;
+    }
+  }
+  ::close(fd);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return total == kBody ? seconds : -1;
+}
+
+// One ReadToStream of the whole body into a new memory stream; seconds, negative on failure.
+double ReadOursOnce() {
+  auto start = std::chrono::steady_clock::now();
+  yl::TMemoryStream stream;
+  {
+    yl::TIdTCPClient client;
+    client.SetHost("127.0.0.1");
+    client.SetPort(Sender().Port());
+    client.OpenConnection();
+    client.ReadToStream(stream, kBody, false);
+    client.CloseConnection();
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  bool ok = stream.Size() == kBody && stream.Memory()[kBody - 1] == 'a' + (kBody - 1) % kPattern % 26;
+  return ok ? seconds : -1;
+}
 
 void BM_RecvFloor(benchmark::State& state) {
   std::vector<char> buffer(kFloorBuffer);
@@ -238,6 +277,21 @@ int main(int argc, char** argv) {
   std::printf("  ReadToStream:              %8.1f MiB/s   peak memory added %7.1f MiB (body %.0f MiB + 1 MiB allowed)\n",
               oursRate, gOurs.peak / kMiB, kBody / kMiB);
   std::printf("  ratio ours / floor:        %8.2f (goal >= 0.70)\n", oursRate / floorRate);
+  // The machine's load moves both figures; rounds that run the two reads back to back give a
+  // ratio that load affects less.
+  constexpr int kPairedRounds = 5;
+  std::vector<double> ratios;
+  std::vector<char> buffer(kFloorBuffer);
+  for (int i = 0; i < kPairedRounds; ++i) {
+    double floorSeconds = ReadFloorOnce(buffer);
+    double oursSeconds = ReadOursOnce();
+    if (floorSeconds > 0 && oursSeconds > 0) ratios.push_back(floorSeconds / oursSeconds);
+  }
+  if (!ratios.empty()) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  paired rounds (%zu), ratio ours / floor: median %.2f, range %.2f - %.2f\n", ratios.size(),
+                ratios[ratios.size() / 2], ratios.front(), ratios.back());
+  }
   if (gStored.runs > 0) {
     double storedRate = kBody / kMiB * gStored.runs / gStored.seconds;
     std::printf("  recv() into fresh memory:  %8.1f MiB/s   ratio ours / it %.2f (the cost of new memory)\n", storedRate,
