@@ -187,14 +187,14 @@ void TIdCustomHTTP::PerformRequest(TIdHTTPMethod method, const std::string& addr
 
   // Runs on both ways out; a failure inside it must not hide the one that is leaving.
   auto finish = [&](bool failing) {
+    redirectCount_ = 0;
+    authRetryCount_ = 0;
+    authProxyRetryCount_ = 0;
     try {
       if (!response.KeepAlive()) CloseConnection();
     } catch (...) {
       if (!failing) throw;
     }
-    redirectCount_ = 0;
-    authRetryCount_ = 0;
-    authProxyRetryCount_ = 0;
   };
 
   try {
