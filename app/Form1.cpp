@@ -97,7 +97,7 @@ T* TForm1::Control(const std::string& name) const {
 void TForm1::ApplyFormProperties(const TLayoutObject& form) {
   int width = 0;
   int height = 0;
-  platform::TFontSpec font = Window.Font();
+  platform::TFormFont font = Window.Font();
   for (const auto& [key, value] : form.Properties) {
     if (key == "BorderIcons") {
       bool maximize = false;

@@ -40,7 +40,7 @@ TEST(Form1Layout, WindowHasItsStoredLook) {
   EXPECT_EQ(form.BorderStyle(), platform::TBorderStyle::bsSingle);
   EXPECT_FALSE(form.MaximizeButton());
   EXPECT_EQ(form.Position(), platform::TFormPosition::poScreenCenter);
-  EXPECT_EQ(form.Font(), (platform::TFontSpec{"sans-serif", 11}));
+  EXPECT_EQ(form.Font(), (platform::TFormFont{"sans-serif", 11}));
 }
 
 TEST(Form1Layout, ControlsSitWhereTheLayoutPutsThemInTabOrder) {

@@ -159,10 +159,10 @@ enum class TFormPosition { poDesigned, poScreenCenter };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // The font the form's controls use: a face name and a character height in pixels.
-struct TFontSpec {
+struct TFormFont {
   std::string Name;
   int PixelHeight = 11;
-  bool operator==(const TFontSpec&) const = default;
+  bool operator==(const TFormFont&) const = default;
 };
 
 class TFormWindow {
@@ -180,8 +180,8 @@ public:
   virtual void SetMaximizeButton(bool value) = 0;
   virtual TFormPosition Position() const = 0;
   virtual void SetPosition(TFormPosition value) = 0;
-  virtual TFontSpec Font() const = 0;
-  virtual void SetFont(const TFontSpec& value) = 0;
+  virtual TFormFont Font() const = 0;
+  virtual void SetFont(const TFormFont& value) = 0;
   // The window's icon: `width` x `height` pixels, row by row from the top, 0xAARRGGBB each.
   virtual void SetIcon(int width, int height, const std::vector<uint32_t>& pixels) = 0;
 

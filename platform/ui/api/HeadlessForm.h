@@ -66,8 +66,8 @@ public:
   void SetMaximizeButton(bool value) override { maximizeButton_ = value; }
   TFormPosition Position() const override { return position_; }
   void SetPosition(TFormPosition value) override { position_ = value; }
-  TFontSpec Font() const override { return font_; }
-  void SetFont(const TFontSpec& value) override { font_ = value; }
+  TFormFont Font() const override { return font_; }
+  void SetFont(const TFormFont& value) override { font_ = value; }
   void SetIcon(int width, int height, const std::vector<uint32_t>& pixels) override { iconPixels_ = pixels.size(); }
 
   TLabelControl* AddLabel(const std::string& name, const TBounds& bounds) override;
@@ -100,7 +100,7 @@ private:
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   bool maximizeButton_ = true;
   TFormPosition position_ = TFormPosition::poDesigned;
-  TFontSpec font_;
+  TFormFont font_;
   size_t iconPixels_ = 0;
   bool showing_ = false;
   std::vector<std::unique_ptr<TControl>> controls_;

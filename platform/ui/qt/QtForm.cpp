@@ -376,7 +376,7 @@ void TQtForm::ApplyWindowFlags() {
   widget_->setWindowFlags(flags);
 }
 
-void TQtForm::SetFont(const TFontSpec& value) {
+void TQtForm::SetFont(const TFormFont& value) {
   font_ = value;
   QFont font(Q(value.Name));
   font.setStyleHint(QFont::SansSerif);

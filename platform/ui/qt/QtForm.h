@@ -53,8 +53,8 @@ public:
   void SetMaximizeButton(bool value) override;
   TFormPosition Position() const override { return position_; }
   void SetPosition(TFormPosition value) override { position_ = value; }
-  TFontSpec Font() const override { return font_; }
-  void SetFont(const TFontSpec& value) override;
+  TFormFont Font() const override { return font_; }
+  void SetFont(const TFormFont& value) override;
   void SetIcon(int width, int height, const std::vector<uint32_t>& pixels) override;
 
   TLabelControl* AddLabel(const std::string& name, const TBounds& bounds) override;
@@ -89,7 +89,7 @@ private:
   TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
   bool maximizeButton_ = true;
   TFormPosition position_ = TFormPosition::poDesigned;
-  TFontSpec font_;
+  TFormFont font_;
 };
 
 }  // namespace yl::platform

@@ -66,7 +66,7 @@ void TQtGridHostWidget::ShowScrollBar(TGridScrollBarKind kind, bool visible) {
 
 int TQtGridHostWidget::ScrollBarTrackPosition(TGridScrollBarKind kind) const { return Bar(kind)->sliderPosition(); }
 
-TGridPoint TQtGridHostWidget::MeasureText(const std::u16string& text, const TGridFontSpec& fontFacts, unsigned format,
+TGridPoint TQtGridHostWidget::MeasureText(const std::u16string& text, const TGridFontInfo& fontFacts, unsigned format,
                                           int width) const {
   QFont f = font();
   if (!fontFacts.Name.empty()) f.setFamily(QString::fromUtf16(fontFacts.Name.data(), static_cast<qsizetype>(fontFacts.Name.size())));

@@ -40,7 +40,7 @@ public:
   void SetScrollBar(TGridScrollBarKind kind, const TGridScrollInfo& info) override;
   void ShowScrollBar(TGridScrollBarKind kind, bool visible) override;
   int ScrollBarTrackPosition(TGridScrollBarKind kind) const override;
-  TGridPoint MeasureText(const std::u16string& text, const TGridFontSpec& font, unsigned format,
+  TGridPoint MeasureText(const std::u16string& text, const TGridFontInfo& font, unsigned format,
                          int width) const override;
   int StartTimer(int intervalMs, std::function<void()> onTick) override;
   void StopTimer(int id) override;
