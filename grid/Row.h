@@ -8,7 +8,7 @@
 
 namespace yl {
 
-class TRow {
+class TRow final {
 public:
   static void* operator new(std::size_t size) { return smallblocks::Allocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { smallblocks::Release(block, size); }
