@@ -22,7 +22,10 @@ class TVirtualTextColumn : public TNxCustomColumn {
 public:
   TVirtualTextColumn() { SetCellKind(11); }
   std::u16string GetVirtualText(int column, int row) const override {
-    return u"v" + NarrowToWide(std::to_string(column) + ":" + std::to_string(row)) + Stored;
+    std::u16string text = u"v";
+    text += NarrowToWide(std::to_string(column) + ":" + std::to_string(row));
+    text += Stored;
+    return text;
   }
   void SetVirtualText(int column, int row, const std::u16string& text) override { Stored = text; }
   std::u16string Stored;
