@@ -87,11 +87,11 @@ void TNxGrid::InvalidateGridLineBelow(int row) {
   Host()->InvalidateRect({r.Left, r.Bottom - line, r.Right, r.Bottom});
 }
 
-void TNxGrid::ShiftRows(int row, int height, bool appearing) {
+void TNxGrid::ShiftRows(int row, int height, bool appearing, bool aboveView) {
   if (PaintingLocked()) return;
   const TLineMetrics& m = LineMetrics();
   const int step = height + m.RowGap;
-  if (row < fTopRow) {
+  if (aboveView) {
     // The rows in view keep their place; only the scroll position counts the change.
     if (appearing) {
       ++fTopRow;
@@ -163,7 +163,7 @@ void TNxGrid::InsertRowAt(int index) {
   }
   fNewestRow = index;
   fCells->InsertRow(index);
-  ShiftRows(index, GridStyle() == gsSlides ? SlideSize() : RowSize(), true);
+  ShiftRows(index, GridStyle() == gsSlides ? SlideSize() : RowSize(), true, index < fTopRow);
   // The current row follows its row down when the new one lands at or above it; with no current
   // row the first row becomes current.
   if (fCurrentRow == -1 || fCurrentRow >= index) SetCurrentRow(fCurrentRow + 1);
@@ -185,6 +185,7 @@ void TNxGrid::DeleteRowAt(int index) {
   if (row->Parent) --row->Parent->ChildCount;
   const int height = GridStyle() == gsSlides ? SlideSize() : RowHeight(index);
   const bool shown = RowVisible(index);
+  const bool aboveView = index < fTopRow;
   fCells->DeleteRow(index);
   if (shown) {
     if (index < fFirstShownRow) fFirstShownRow = FirstShownFrom(0);
@@ -193,7 +194,7 @@ void TNxGrid::DeleteRowAt(int index) {
     else
       fLastShownRow = LastShownAtOrBefore(RowTotal() - 1);
     if (index < fTopRow && fTopRow > 0) --fTopRow;
-    ShiftRows(index, height, false);
+    ShiftRows(index, height, false, aboveView);
   }
   if (fCurrentRow >= 0 && fCurrentRow >= fLastShownRow) {
     if (OnDeselectCell) OnDeselectCell(this, fCurrentColumn, fCurrentRow);
@@ -215,7 +216,6 @@ void TNxGrid::MoveRowTo(int from, int to) {
   if (from == to) return;
   const bool fromShown = RowVisible(from);
   const bool toShown = RowVisible(to);
-  const int height = RowHeight(from);
   fCells->MoveRow(from, to);
   if (!fromShown) return;
   if (to < from) {
@@ -225,7 +225,8 @@ void TNxGrid::MoveRowTo(int from, int to) {
     if (from == fFirstShownRow) fFirstShownRow = FirstShownFrom(from);
     if (to > fLastShownRow) fLastShownRow = to;
   }
-  if (!toShown) ShiftRows(to, height, true);
+  // The whole control was invalidated above; a row that came into view only changes the range.
+  if (!toShown) UpdateVertScrollBar();
 }
 
 void TNxGrid::AddChildRow(int parent, bool asLast) {
@@ -233,7 +234,7 @@ void TNxGrid::AddChildRow(int parent, bool asLast) {
   fCells->InsertChildRow(parent, position);
   fNewestRow = position;
   RecomputeShownBounds();
-  if (RowVisible(position)) ShiftRows(position, GridStyle() == gsSlides ? SlideSize() : RowSize(), true);
+  if (RowVisible(position)) ShiftRows(position, GridStyle() == gsSlides ? SlideSize() : RowSize(), true, position < fTopRow);
   else UpdateVertScrollBar();
 }
 
@@ -330,7 +331,14 @@ void TNxGrid::SetRowVisible(int row, bool visible) {
   const int height = GridStyle() == gsSlides ? SlideSize() : r->Height;
   fCells->SetRowVisibleFlag(row, visible);
   RecomputeShownBounds();
-  if (r->Shown) ShiftRows(row, height, visible);
+  if (!r->Shown) return;
+  if (row < fTopRow) {
+    // Above the view nothing moves on screen; the position counts the shown rows above TopRow.
+    fVertPosition = std::max(0, fVertPosition + (visible ? 1 : -1));
+    UpdateVertScrollBar();
+  } else {
+    ShiftRows(row, height, visible, false);
+  }
 }
 
 int TNxGrid::RowHeight(int row) {

@@ -67,8 +67,10 @@ protected:
 
 private:
   void CellChanged(int column, int row);
-  // Moves the rows drawn from `row` down (appearing) or up by one row of `height`.
-  void ShiftRows(int row, int height, bool appearing);
+  // Moves the rows drawn from `row` down (appearing) or up by one row of `height` after a row was
+  // inserted or deleted there. A row above the view (`aboveView`, judged before TopRow was
+  // adjusted) moves nothing on screen; only the scroll position counts it.
+  void ShiftRows(int row, int height, bool appearing, bool aboveView);
   void InvalidateGridLineBelow(int row);
   int FirstShownFrom(int row) const;
   int LastShownAtOrBefore(int row) const;

@@ -420,6 +420,32 @@ TEST(Grid, AutoScrollBringsTheSelectedRowIntoView) {
   EXPECT_EQ(g.Host.Calls, (Lines{"invalidate (27,34,107,50)"}));
 }
 
+TEST(Grid, RowsAddedOrRemovedAboveTheViewLeaveTheViewAlone) {
+  ProgramGrid g;
+  for (int i = 0; i < 40; ++i) g.Grid.SetCellText(3, g.AddBook(u""), NarrowToWide("r" + std::to_string(i)));
+  g.Grid.SetAutoScroll(true);
+  g.Grid.SelectCell(1, 30);
+  ASSERT_EQ(g.Grid.TopRow(), 23);
+  g.Grid.SetAutoScroll(false);
+  const int position = g.Grid.VertPosition();
+  g.Take();
+  g.Grid.DeleteRowAt(2);
+  EXPECT_EQ(g.Grid.CellText(3, g.Grid.TopRow()), u"r23");
+  EXPECT_EQ(g.Grid.VertPosition(), position - 1);
+  g.Grid.InsertRowAt(0);
+  EXPECT_EQ(g.Grid.CellText(3, g.Grid.TopRow()), u"r23");
+  EXPECT_EQ(g.Grid.VertPosition(), position);
+  g.Grid.SetRowVisible(1, false);
+  EXPECT_EQ(g.Grid.CellText(3, g.Grid.TopRow()), u"r23");
+  EXPECT_EQ(g.Grid.VertPosition(), position - 1);
+  for (const std::string& call : g.Host.Calls) EXPECT_NE(call.rfind("scroll", 0), 0u) << call;
+
+  // A row deleted inside the view pulls the rows below it up.
+  g.Take();
+  g.Grid.DeleteRowAt(g.Grid.TopRow() + 1);
+  EXPECT_EQ(g.Host.Calls.front(), "scroll 0,-16 (0,34,248,148)");
+}
+
 TEST(Grid, TreeRowsExpandAndCollapse) {
   ProgramGrid g;
   g.AddBooks({u"P", u"Q"});
