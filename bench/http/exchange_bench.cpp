@@ -3,7 +3,7 @@
 //                   buffer grown with realloc): MB/s and the peak memory the download added;
 //   KeepAlive1KiB   10,000 sequential GETs of a 1 KiB body over one kept-alive connection
 //                   (libcurl with one reused easy handle): requests per second.
-// A summary with the ratios (ours / libcurl) follows the benchmark table.
+// A summary with the ratios (ours / libcurl) of the medians follows the benchmark table.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -263,16 +263,25 @@ void KeepAlive1KiB_Curl(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kKeepAliveRequests);
 }
 
-BENCHMARK(Download256MiB_Ours)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Download256MiB_Curl)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(KeepAlive1KiB_Ours)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(KeepAlive1KiB_Curl)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The machine is shared, so single runs swing widely: each figure is the median of several.
+constexpr int kDownloadRepetitions = 5;
+constexpr int kKeepAliveRepetitions = 7;
+BENCHMARK(Download256MiB_Ours)->Iterations(1)->Repetitions(kDownloadRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Download256MiB_Curl)->Iterations(1)->Repetitions(kDownloadRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeepAlive1KiB_Ours)->Iterations(1)->Repetitions(kKeepAliveRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeepAlive1KiB_Curl)->Iterations(1)->Repetitions(kKeepAliveRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Records each run's real time per iteration, for the ratios printed after the table.
+// Records each benchmark's median real time per iteration, for the ratios printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median") seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> seconds;
