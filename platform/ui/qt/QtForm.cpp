@@ -393,7 +393,7 @@ void TQtForm::SetIcon(int width, int height, const std::vector<uint32_t>& pixels
   widget_->setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
-template <typename TControlClass, typename TWidget>
+template <typename TControlClass>
 static TControlClass* Keep(std::vector<std::unique_ptr<TControl>>& controls, std::unique_ptr<TControlClass> control) {
   TControlClass* raw = control.get();
   controls.push_back(std::move(control));
@@ -402,12 +402,12 @@ static TControlClass* Keep(std::vector<std::unique_ptr<TControl>>& controls, std
 
 TLabelControl* TQtForm::AddLabel(const std::string& name, const TBounds& bounds) {
   auto control = std::make_unique<TQtLabel>(new QLabel(widget_.get()), name, bounds);
-  return Keep<TQtLabel, QLabel>(controls_, std::move(control));
+  return Keep<TQtLabel>(controls_, std::move(control));
 }
 
 TButtonControl* TQtForm::AddButton(const std::string& name, const TBounds& bounds) {
   auto control = std::make_unique<TQtButton>(new QPushButton(widget_.get()), name, bounds, app_);
-  return Keep<TQtButton, QPushButton>(controls_, std::move(control));
+  return Keep<TQtButton>(controls_, std::move(control));
 }
 
 TComboBoxControl* TQtForm::AddComboBox(const std::string& name, const TBounds& bounds) {
@@ -415,27 +415,27 @@ TComboBoxControl* TQtForm::AddComboBox(const std::string& name, const TBounds& b
   TBounds b = bounds;
   if (b.Height <= 0) b.Height = box->sizeHint().height();  // a combo box's height follows its font
   auto control = std::make_unique<TQtComboBox>(box, name, b);
-  return Keep<TQtComboBox, QComboBox>(controls_, std::move(control));
+  return Keep<TQtComboBox>(controls_, std::move(control));
 }
 
 TMemoControl* TQtForm::AddMemo(const std::string& name, const TBounds& bounds) {
   auto control = std::make_unique<TQtMemo>(new QPlainTextEdit(widget_.get()), name, bounds);
-  return Keep<TQtMemo, QPlainTextEdit>(controls_, std::move(control));
+  return Keep<TQtMemo>(controls_, std::move(control));
 }
 
 TProgressBarControl* TQtForm::AddProgressBar(const std::string& name, const TBounds& bounds) {
   auto control = std::make_unique<TQtProgressBar>(new QProgressBar(widget_.get()), name, bounds);
-  return Keep<TQtProgressBar, QProgressBar>(controls_, std::move(control));
+  return Keep<TQtProgressBar>(controls_, std::move(control));
 }
 
 TPlaceholderControl* TQtForm::AddPlaceholder(const std::string& name, const TBounds& bounds) {
   auto control = std::make_unique<TQtPlaceholder>(new QWidget(widget_.get()), name, bounds);
-  return Keep<TQtPlaceholder, QWidget>(controls_, std::move(control));
+  return Keep<TQtPlaceholder>(controls_, std::move(control));
 }
 
 TGridHostControl* TQtForm::AddGridHost(const std::string& name, const TBounds& bounds) {
   auto control = std::make_unique<TQtGridHostControl>(new TQtGridHostWidget(widget_.get()), name, bounds, app_);
-  return Keep<TQtGridHostControl, TQtGridHostWidget>(controls_, std::move(control));
+  return Keep<TQtGridHostControl>(controls_, std::move(control));
 }
 
 TPopupMenu* TQtForm::AddPopupMenu(const std::string& name) {
