@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "http/IdChunked.h"
 #include "http/IdExceptions.h"
 #include "http/IdHTTP.h"
 #include "tests/http/support/ExchangeServer.h"
@@ -174,6 +175,33 @@ TEST(ExchangeFetch, BrokenChunkSizesEndTheBody) {
         {{ReadRequest(), Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + c.chunks)}});
     TIdHTTP http;
     EXPECT_EQ(http.FetchText(server.Url("/")), c.body) << c.name;
+  }
+}
+
+// The connection's chunk reader and the fragment decoder read the same grammar.
+TEST(ExchangeFetch, ChunkReaderAgreesWithDecoder) {
+  const std::string bodies[] = {
+      "1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n",
+      "3\nabc\n0\n\n",
+      "3\r\nabcJUNK\r\n2\r\nde\r\n0\r\n\r\n",
+      "4\r\n\r\n\r\n\r\n0\r\n\r\n",
+      "3 ; ext\r\nabc\r\n2;x=y\r\nde\r\n0\r\n\r\n",
+      "3\r\nabc\r\n-1\r\n\r\n",
+      "0000003\r\nabc\r\n0\r\nX-Trailer: 1\r\n",
+  };
+  for (const std::string& chunks : bodies) {
+    SCOPED_TRACE(chunks);
+    TIdChunkedDecoder decoder;
+    std::string decoded = chunks;
+    decoded.resize(static_cast<size_t>(decoder.FilterBuf(decoded.data(), static_cast<int64_t>(decoded.size()))));
+    ASSERT_TRUE(decoder.ReachedEnd());
+
+    TExchangeServer server({{ReadRequest(), Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks),
+                             ReadRequest(), Send(Response("HTTP/1.1 200 OK", {}, "next"))}});
+    TIdHTTP http;
+    EXPECT_EQ(http.FetchText(server.Url("/")), decoded);
+    // Both stop at the same byte: with nothing left over, the next answer reads cleanly.
+    if (decoder.BytesAfterEnd() == 0) EXPECT_EQ(http.FetchText(server.Url("/")), "next");
   }
 }
 
