@@ -56,7 +56,7 @@ void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, 
   // IdHTTP1 is not built for nested use: a download asked for while another one waits on the
   // network (the anti-freeze lets the menu through) is refused.
   if (w.Downloading) {
-    s.Application->Dialogs().MessageBox(kDownloadBusyText, "提示", TMessageIcon::miInformation,
+    s.Application->Dialogs().MessageBox(kDownloadBusyText, kNoticeCaption, TMessageIcon::miInformation,
                                         TMessageOwner::moNone);
     return;
   }
@@ -78,7 +78,7 @@ void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, 
   stream.SaveToFile(path);
 
   if (platform::FileSizeOf(path) > kGoodBookMinimumSize) {
-    s.Application->Dialogs().MessageBox("【" + fileName + "】 下载完成！", "提示", TMessageIcon::miInformation,
+    s.Application->Dialogs().MessageBox("【" + fileName + "】 下载完成！", kNoticeCaption, TMessageIcon::miInformation,
                                         TMessageOwner::moNone);
   }
   if (platform::FileSizeOf(path) < kGoodBookMinimumSize) {

@@ -10,7 +10,6 @@ namespace yl {
 inline constexpr const char* kSearchIdleCaption = "开始检索";
 inline constexpr const char* kSearchBusyCaption = "检索中...";
 inline constexpr const char* kSearchDoneText = "检索完成！";
-inline constexpr const char* kNoticeCaption = "提示";
 
 inline constexpr const char* kListingAddressPrefix =
     "/book/bookstore.aspx?ChannelId=-1&SubCategoryId=-1&Tag=all&Size=-1&Action=5&OrderId=6&P=all&PageIndex=";

@@ -12,8 +12,8 @@
 
 namespace yl {
 
-// The grid operations the commands use. TNxGridPort (app/NxGridPort.h) serves them from the grid
-// control; texts are the grid's wide text.
+// The grid operations the commands use. TNxGridPort (app/ComponentPorts.h) serves them from the
+// grid control; texts are the grid's wide text.
 class TBookGrid {
 public:
   virtual ~TBookGrid() = default;
@@ -31,7 +31,7 @@ public:
   virtual const void* RowIdentity(int row) const = 0;
 };
 
-// The HTTP client operations the commands use; THttpClientPort (app/HttpClientPort.h) serves them
+// The HTTP client operations the commands use; THttpClientPort (app/ComponentPorts.h) serves them
 // from a TIdHTTP.
 class TBookFetcher {
 public:
@@ -40,6 +40,9 @@ public:
   virtual std::string FetchText(const std::string& address) = 0;
   virtual void FetchToStream(const std::string& address, TStream* stream) = 0;
 };
+
+// The caption of the commands' information boxes.
+inline constexpr const char* kNoticeCaption = "提示";
 
 // The default hosts of the catalogue site and the download host (the bundled site).
 inline constexpr const char* kDefaultCatalogueHost = "localhost:8361";
