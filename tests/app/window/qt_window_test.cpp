@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/DownloadCommand.h"
@@ -52,6 +53,19 @@ protected:
   template <typename T>
   static T* Child(TWindowProgram& p, const char* name) {
     return p.Window().Widget()->findChild<T*>(name);
+  }
+  // The pop-up menu is a top-level QMenu; the download entries sit in its "下载小说" submenu.
+  static QAction* DownloadEntry(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != "pm1") continue;
+      for (QAction* a : top->findChildren<QAction*>()) {
+        if (a->menu() == nullptr) continue;
+        for (QAction* entry : a->menu()->actions()) {
+          if (entry->objectName() == name) return entry;
+        }
+      }
+    }
+    return nullptr;
   }
 
   static QApplication* qt;
@@ -113,17 +127,7 @@ TEST_F(QtWindow, SearchesAndDownloadsThroughTheWidgets) {
   QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(titleLeft + 5, 18 + 5));
   EXPECT_EQ(f.NxGrid1->CurrentRow(), 0);
   EXPECT_EQ(f.NxGrid1->CurrentColumn(), 3);
-  // The pop-up menu is a top-level QMenu; its TXT entry sits in the "下载小说" submenu.
-  QAction* txt = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() != "pm1") continue;
-    for (QAction* a : top->findChildren<QAction*>()) {
-      if (a->menu() == nullptr) continue;
-      for (QAction* entry : a->menu()->actions()) {
-        if (entry->objectName() == "XT1") txt = entry;
-      }
-    }
-  }
+  QAction* txt = DownloadEntry("XT1");
   ASSERT_NE(txt, nullptr);
   EXPECT_EQ(txt->text().toStdString(), "TXT  格式");
   dialogs.Shown.clear();
@@ -134,6 +138,45 @@ TEST_F(QtWindow, SearchesAndDownloadsThroughTheWidgets) {
   EXPECT_EQ(fs::exists(folder / ("Txt/" + title + ".txt")), dialogs.Shown[0].Caption == "提示");
   EXPECT_EQ(p->Window().Caption(), RestCaption());
   EXPECT_FALSE(Child<QProgressBar>(*p, "pb1")->isVisible());
+}
+
+TEST_F(QtWindow, ABadPageCountLeavesTheButtonBusyWithTheConversionMessage) {
+  auto p = Open();
+  Child<QComboBox>(*p, "cbb1")->setEditText("3 ");
+  QPushButton* button = Child<QPushButton>(*p, "Button1");
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0].Text, "'3 ' is not a valid integer value.");
+  EXPECT_EQ(dialogs.Shown[0].Icon, platform::TMessageIcon::miError);
+  EXPECT_EQ(button->text().toStdString(), "检索中...");
+  EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(QtWindow, TheMenuStaysUsableDuringASlowDownloadButASecondDownloadIsRefused) {
+  testing::TSiteProcess site({"--fault", "slow", "--fault-host", "download"});
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = p->Form1();
+  f.cbb1->SetText("1");
+  f.Button1->Click();
+  ASSERT_GT(f.NxGrid1->RowTotal(), 1);
+  f.NxGrid1->SelectCell(3, 0);
+  dialogs.Shown.clear();
+
+  // Chosen while the first download trickles in; the anti-freeze runs the window's events meanwhile.
+  bool progressShown = false;
+  QTimer::singleShot(300, [&] {
+    progressShown = Child<QProgressBar>(*p, "pb1")->isVisible();
+    DownloadEntry("CHM1")->trigger();
+  });
+  DownloadEntry("XT1")->trigger();
+
+  EXPECT_TRUE(progressShown);
+  ASSERT_EQ(dialogs.Shown.size(), 2u);
+  EXPECT_EQ(dialogs.Shown[0].Text, kDownloadBusyText);
+  const std::string title = WideToNarrow(f.NxGrid1->CellText(3, 0));
+  EXPECT_NE(dialogs.Shown[1].Text.find("【" + title + ".txt】"), std::string::npos) << dialogs.Shown[1].Text;
+  EXPECT_TRUE(fs::is_empty(folder / "Chm"));
+  EXPECT_FALSE(f.Parts().Downloading);
 }
 
 }  // namespace
