@@ -4,6 +4,7 @@
 
 #include "grid/Cell.h"
 #include "grid/Cells.h"
+#include "grid/GridView.h"
 
 namespace yl {
 
@@ -19,12 +20,14 @@ TNxCustomGridControl::TNxCustomGridControl(platform::TGridHost* host)
     InvalidateAllParts();
   };
   RecalculateLineMetrics();
+  fView = std::make_unique<TNxGridView>(*this);
 }
 
 TNxCustomGridControl::~TNxCustomGridControl() { fDestroying = true; }
 
 void TNxCustomGridControl::SetHost(platform::TGridHost* host) {
   fHost = host;
+  fView->Attach(host);
   if (!fHost) return;
   fColumns->UpdateOffsets();
   UpdateHorzScrollBar();

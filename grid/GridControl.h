@@ -20,6 +20,7 @@ namespace yl {
 class TCell;
 class TRow;
 class TNxCustomGridControl;
+class TNxGridView;
 
 using TNxGridSender = TNxCustomGridControl*;
 using TCellEvent = std::function<void(TNxGridSender Sender, int ACol, int ARow)>;
@@ -68,6 +69,8 @@ public:
   // Attaching a host gives the grid a window; null takes it away.
   void SetHost(platform::TGridHost* host);
   bool HandleAllocated() const { return fHost != nullptr; }
+  // Paints the window and takes its scroll requests, wheel and focus (grid/GridView.h).
+  TNxGridView& View() { return *fView; }
 
   // ---- row operations (neutral here; TNxGrid implements them)
   virtual int RowTotal() const { return 0; }
@@ -262,6 +265,7 @@ public:
   const platform::TGridHost* ColumnsHost() const override { return fHost; }
 
 protected:
+  friend class TNxGridView;
   // Column notifications; the row store side is TNxGrid's.
   virtual void ColumnStructureChanging(int kind, int index);
   virtual void ColumnStructureChanged(int kind, int index);
@@ -300,6 +304,7 @@ protected:
 private:
   platform::TGridHost* fHost;
   std::unique_ptr<TNxColumns> fColumns;
+  std::unique_ptr<TNxGridView> fView;
   TLineMetrics fLines;
   // What the row walks of ViewEndRow and RowsThatFit depend on; their answers are remembered
   // while it stays the same (and no height handler is set).

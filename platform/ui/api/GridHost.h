@@ -26,6 +26,25 @@ struct TGridFontInfo {
   unsigned Style = 0;  // bit 0 bold, 1 italic, 2 underline, 3 strike-out
 };
 
+class TCanvas;
+
+// What paints the grid's window once the grid draws itself, and takes the window's scroll-bar
+// requests, wheel turns and focus changes. The host calls it from its own events.
+class TGridPaintClient {
+public:
+  virtual ~TGridPaintClient() = default;
+  // Paints every pixel of the client area that meets `dirty`.
+  virtual void PaintGrid(TCanvas& canvas, const TGridRect& dirty) = 0;
+  // A scroll-bar request: 0 line up, 1 line down, 2 page up, 3 page down, 4 thumb position,
+  // 5 thumb track, 6 top, 7 bottom, 8 end of scroll.
+  virtual void ScrollRequest(TGridScrollBarKind kind, int code) = 0;
+  // A wheel turn in notches (positive: away from the user); true when the grid used it.
+  virtual bool WheelTurned(int notches, bool ctrl) = 0;
+  virtual void FocusChanged(bool focused) = 0;
+  // The cell under a client point; false outside the body's rows and columns.
+  virtual bool CellAtPoint(int x, int y, int& column, int& row) = 0;
+};
+
 class TGridHost {
 public:
   virtual ~TGridHost() = default;
@@ -52,6 +71,9 @@ public:
   // or stopped id does nothing.
   virtual int StartTimer(int intervalMs, std::function<void()> onTick) = 0;
   virtual void StopTimer(int id) = 0;
+
+  // Hands painting, scroll requests and focus to `client` (null: back to the host's own look).
+  virtual void SetPaintClient(TGridPaintClient* client) {}
 };
 
 }  // namespace yl::platform

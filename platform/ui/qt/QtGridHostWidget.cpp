@@ -8,6 +8,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/ui/qt/QtCanvas.h"
+
 namespace yl::platform {
 
 namespace {
@@ -23,7 +25,58 @@ TQtGridHostWidget::TQtGridHostWidget(QWidget* parent)
   setBackgroundRole(QPalette::Base);
   horizontal_->hide();
   vertical_->hide();
-  QObject::connect(vertical_, &QScrollBar::valueChanged, this, [this] { update(); });
+  QObject::connect(vertical_, &QScrollBar::valueChanged, this, [this] {
+    if (client_ == nullptr) update();
+  });
+  QObject::connect(vertical_, &QScrollBar::actionTriggered, this,
+                   [this](int action) { BarAction(TGridScrollBarKind::Vertical, action); });
+  QObject::connect(horizontal_, &QScrollBar::actionTriggered, this,
+                   [this](int action) { BarAction(TGridScrollBarKind::Horizontal, action); });
+  QObject::connect(vertical_, &QScrollBar::sliderReleased, this,
+                   [this] { BarAction(TGridScrollBarKind::Vertical, -1); });
+  QObject::connect(horizontal_, &QScrollBar::sliderReleased, this,
+                   [this] { BarAction(TGridScrollBarKind::Horizontal, -1); });
+}
+
+void TQtGridHostWidget::SetPaintClient(TGridPaintClient* client) {
+  client_ = client;
+  // The grid shows its selection only while it has the focus, so a click must give it.
+  setFocusPolicy(client_ != nullptr ? Qt::StrongFocus : Qt::NoFocus);
+  update();
+}
+
+void TQtGridHostWidget::BarAction(TGridScrollBarKind kind, int action) {
+  if (client_ == nullptr) return;
+  // Scroll request codes: 0 line up, 1 line down, 2 page up, 3 page down, 5 track, 6 top,
+  // 7 bottom, 8 end of scroll (-1 here: the thumb was released).
+  int code = -1;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = 0; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
+    case QAbstractSlider::SliderPageStepSub: code = 2; break;
+    case QAbstractSlider::SliderPageStepAdd: code = 3; break;
+    case QAbstractSlider::SliderMove: code = 5; break;
+    case QAbstractSlider::SliderToMinimum: code = 6; break;
+    case QAbstractSlider::SliderToMaximum: code = 7; break;
+    case -1: code = 8; break;
+    default: return;
+  }
+  auto request = [this, kind, code] { client_->ScrollRequest(kind, code); };
+  if (Dispatch) {
+    Dispatch(request);
+  } else {
+    request();
+  }
+}
+
+void TQtGridHostWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (client_ != nullptr) client_->FocusChanged(true);
+}
+
+void TQtGridHostWidget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (client_ != nullptr) client_->FocusChanged(false);
 }
 
 TQtGridHostWidget::~TQtGridHostWidget() = default;
@@ -120,7 +173,7 @@ void TQtGridHostWidget::resizeEvent(QResizeEvent*) {
 }
 
 void TQtGridHostWidget::UpdateContentBar() {
-  if (content_ == nullptr) return;
+  if (content_ == nullptr || client_ != nullptr) return;
   const int visibleRows = std::max(1, (height() - kHeaderHeight) / kRowHeight);
   const int rows = content_->ContentRowCount();
   const bool needed = rows > visibleRows;
@@ -141,9 +194,17 @@ Qt::Alignment TextAlignment(TGridContent::TContentAlignment alignment) {
   return Qt::AlignVCenter | Qt::AlignLeft;
 }
 
-void TQtGridHostWidget::paintEvent(QPaintEvent*) {
+void TQtGridHostWidget::paintEvent(QPaintEvent* event) {
   // Nothing may escape to the toolkit; a content that cannot be read just stops this paint.
   try {
+    if (client_ != nullptr) {
+      QPainter painter(this);
+      const TGridRect client = ClientRect();
+      TQtCanvas canvas(painter, client, this);
+      const QRect dirty = event->rect();
+      client_->PaintGrid(canvas, {dirty.left(), dirty.top(), dirty.left() + dirty.width(), dirty.top() + dirty.height()});
+      return;
+    }
     PaintContent();
   } catch (...) {
   }
@@ -195,6 +256,7 @@ void TQtGridHostWidget::PaintContent() {
 }
 
 bool TQtGridHostWidget::CellAt(const QPoint& point, int& column, int& row) const {
+  if (client_ != nullptr) return content_ != nullptr && client_->CellAtPoint(point.x(), point.y(), column, row);
   if (content_ == nullptr || point.y() < kHeaderHeight) return false;
   const int first = vertical_->isVisible() ? vertical_->value() : 0;
   row = first + (point.y() - kHeaderHeight) / kRowHeight;
@@ -230,6 +292,23 @@ void TQtGridHostWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void TQtGridHostWidget::wheelEvent(QWheelEvent* event) {
+  if (client_ != nullptr) {
+    const int notches = event->angleDelta().y() / kWheelNotch;
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    bool used = false;
+    auto turn = [&] { used = client_->WheelTurned(notches, ctrl); };
+    if (Dispatch) {
+      Dispatch(turn);
+    } else {
+      turn();
+    }
+    if (used) {
+      event->accept();
+    } else {
+      event->ignore();
+    }
+    return;
+  }
   if (!vertical_->isVisible()) return;
   vertical_->setValue(vertical_->value() - event->angleDelta().y() / kWheelNotch * kWheelStepRows);
 }

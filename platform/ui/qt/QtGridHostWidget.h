@@ -44,12 +44,15 @@ public:
                          int width) const override;
   int StartTimer(int intervalMs, std::function<void()> onTick) override;
   void StopTimer(int id) override;
+  void SetPaintClient(TGridPaintClient* client) override;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   QScrollBar* Bar(TGridScrollBarKind kind) const;
@@ -59,7 +62,11 @@ private:
   void UpdateContentBar();
   void PaintContent();
 
+  // A scroll-bar action handed to the paint client as its request code.
+  void BarAction(TGridScrollBarKind kind, int action);
+
   TGridContent* content_ = nullptr;
+  TGridPaintClient* client_ = nullptr;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   std::map<int, QTimer*> timers_;

@@ -1,0 +1,189 @@
+#include "grid/GridView.h"
+
+#include <algorithm>
+
+#include "grid/Column.h"
+
+namespace yl {
+
+using platform::TGridRect;
+using platform::TGridScrollBarKind;
+
+TNxGridView::TNxGridView(TNxCustomGridControl& grid) : fGrid(grid), fPainter(grid), fHost(grid.Host()) {
+  if (fHost) fHost->SetPaintClient(this);
+}
+
+TNxGridView::~TNxGridView() {
+  if (fHost) fHost->SetPaintClient(nullptr);
+}
+
+void TNxGridView::Attach(platform::TGridHost* host) {
+  if (host == fHost) return;
+  if (fHost) fHost->SetPaintClient(nullptr);
+  fHost = host;
+  if (fHost) fHost->SetPaintClient(this);
+}
+
+void TNxGridView::PaintGrid(platform::TCanvas& canvas, const TGridRect& dirty) { fPainter.Paint(canvas, dirty); }
+
+TNxGridView::TBarModel TNxGridView::BarModel(TGridScrollBarKind kind) {
+  TBarModel m;
+  if (kind == TGridScrollBarKind::Horizontal) {
+    m.Max = fGrid.Columns().VisibleWidth() + fGrid.IndicatorWidth();
+    m.Page = fGrid.ClientRect().Width() + 1;
+    m.SmallChange = kHorzSmallChange;
+    m.LargeChange = std::max(1, m.Page - kLargeChangeMargin);
+    m.Position = fGrid.HorzPosition();
+    return m;
+  }
+  const int shown = fGrid.RowTotal() == 1 ? 0 : fGrid.ShownRowTotal();
+  const int fit = fGrid.RowsThatFit();
+  m.Max = fit < shown ? shown : 0;
+  m.Page = fit + 1;
+  m.SmallChange = kVertSmallChange;
+  m.LargeChange = m.Page;
+  m.Position = fGrid.VertPosition();
+  return m;
+}
+
+void TNxGridView::SetHorzPosition(int position) {
+  const TBarModel m = BarModel(TGridScrollBarKind::Horizontal);
+  const int old = fGrid.fHorzPosition;
+  const int target = std::max(0, std::min(position, std::max(0, m.Max - m.Page + 1)));
+  if (target == old) return;
+  fGrid.fHorzPosition = target;
+  const TGridRect client = fGrid.ClientRect();
+  const int stripLeft = fGrid.Columns().FixedWidth() + fGrid.IndicatorWidth();
+  if (fHost) fHost->ScrollBand(old - target, 0, {stripLeft, 0, client.Right, client.Bottom});
+  fGrid.UpdateHorzScrollBar();
+  if (fGrid.OnHorizontalScroll) fGrid.OnHorizontalScroll(&fGrid, fGrid.fHorzPosition);
+}
+
+void TNxGridView::ScrollRequest(TGridScrollBarKind kind, int code) {
+  const bool vertical = kind == TGridScrollBarKind::Vertical;
+  if (vertical) {
+    if (fGrid.Editing() && !fGrid.fInputEditing) fGrid.EndEditing();
+    fGrid.UpdateVertScrollBar();
+  } else {
+    fGrid.EndEditing();
+    RepaintCurrent();  // the focus frame is drawn again at its new place
+  }
+  const TBarModel m = BarModel(kind);
+  int target = m.Position;
+  switch (code) {
+    case scLineUp: target -= m.SmallChange; break;
+    case scLineDown: target += m.SmallChange; break;
+    case scPageUp: target -= m.LargeChange; break;
+    case scPageDown: target += m.LargeChange; break;
+    case scPosition:
+    case scTrack: target = fHost ? fHost->ScrollBarTrackPosition(kind) : m.Position; break;
+    case scTop: target = 0; break;
+    case scBottom: target = m.Max; break;
+    default: break;
+  }
+  if (code >= scLineUp && code <= scBottom) fLastKind[vertical] = static_cast<TScrollKind>(code / 2 + 1);
+  if (target > m.Max - m.Page) target = m.Max - m.Page + 1;
+  if (target < 0) target = 0;
+  if (vertical) {
+    fGrid.SetVertPosition(target);
+    if (fGrid.OnVerticalScroll) fGrid.OnVerticalScroll(&fGrid, fGrid.VertPosition());
+  } else {
+    SetHorzPosition(target);
+    RepaintCurrent();
+    if (fGrid.OnHorizontalScroll) fGrid.OnHorizontalScroll(&fGrid, fGrid.HorzPosition());
+  }
+}
+
+bool TNxGridView::WheelTurned(int notches, bool ctrl) {
+  if (!fGrid.MouseWheelEnabled()) return false;
+  if (notches == 0 || (fGrid.Editing() && !fGrid.fInputEditing)) return true;
+  const TBarModel v = BarModel(TGridScrollBarKind::Vertical);
+  const TBarModel h = BarModel(TGridScrollBarKind::Horizontal);
+  const bool report = fGrid.GridStyle() == gsReport;
+  const bool vBarShown = v.Page < v.Max && fGrid.ScrollBars().Contains(sbVertical);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    const TBarModel now = BarModel(TGridScrollBarKind::Vertical);
+    if (notches < 0) {  // towards the user: down
+      if (now.Max > 0 && now.Position < now.Max)
+        ScrollRequest(TGridScrollBarKind::Vertical, ctrl ? scPageDown : scLineDown);
+      else if (report && h.Max > h.Page && !vBarShown)
+        ScrollRequest(TGridScrollBarKind::Horizontal, ctrl ? scPageDown : scLineDown);
+    } else {
+      if (now.Max > 0)
+        ScrollRequest(TGridScrollBarKind::Vertical, ctrl ? scPageUp : scLineUp);
+      else if (report && h.Max > h.Page)
+        ScrollRequest(TGridScrollBarKind::Horizontal, ctrl ? scPageUp : scLineUp);
+    }
+  }
+  (void)v;
+  return true;
+}
+
+void TNxGridView::FocusChanged(bool focused) {
+  if (fPainter.Focused == focused) return;
+  fPainter.Focused = focused;
+  if (fGrid.Options().Contains(goSelectFullRow) || fGrid.AppearanceOptions().Contains(aoHideSelection)) {
+    // Every marked row changes its look.
+    fGrid.InvalidateBody();
+  }
+  RepaintCurrent();
+}
+
+void TNxGridView::RepaintCurrent() {
+  if (fGrid.CurrentRow() < 0) return;
+  if (fGrid.Options().Contains(goSelectFullRow))
+    fGrid.InvalidateRow(fGrid.CurrentRow());
+  else
+    fGrid.InvalidateCell(fGrid.CurrentColumn(), fGrid.CurrentRow());
+}
+
+int TNxGridView::RowAtPoint(int x, int y) {
+  const TGridRect body = fGrid.BodyRect();
+  if (x < 0 || x >= body.Right || y < body.Top || y >= body.Bottom) return -1;
+  const auto& lines = fGrid.LineMetrics();
+  int top = body.Top;
+  for (int r = fGrid.TopRow(); r < fGrid.RowTotal() && top < body.Bottom; ++r) {
+    if (!fGrid.RowShown(r)) continue;
+    const int height = fGrid.GridStyle() == gsSlides ? fGrid.SlideSize() : fGrid.RowHeight(r);
+    if (top + height + lines.Horizontal3D >= y) return r;
+    top += height + lines.Horizontal3D + lines.HorizontalLine;
+  }
+  return -1;
+}
+
+int TNxGridView::RowResizeZone(int x, int y) {
+  const TGridRect body = fGrid.BodyRect();
+  if (x > TNxCustomGridControl::kIndicatorWidth || y < body.Top) return -1;
+  const auto& lines = fGrid.LineMetrics();
+  int top = body.Top;
+  for (int r = fGrid.TopRow(); r < fGrid.RowTotal() && top < body.Bottom; ++r) {
+    if (!fGrid.RowShown(r)) continue;
+    const int height = fGrid.RowHeight(r);
+    const int bottom = top + height + lines.VerticalLine;
+    if (bottom - kResizeZoneAbove < y && y < bottom + 1) return r;
+    top += height + lines.RowGap;
+  }
+  return -1;
+}
+
+bool TNxGridView::CellAtPoint(int x, int y, int& column, int& row) {
+  const int r = RowAtPoint(x, y);
+  if (r < 0) return false;
+  const TNxColumns& columns = fGrid.Columns();
+  const int stripLeft = columns.FixedWidth() + fGrid.IndicatorWidth();
+  for (int p = 0; p < columns.Count(); ++p) {
+    TNxCustomColumn* c = columns.PositionItem(p);
+    if (!c->Visible()) continue;
+    const bool fixed = c->Position() < fGrid.FixedCols();
+    const int left = c->Left() - (fixed ? 0 : fGrid.HorzPosition());
+    if (!fixed && x < stripLeft) continue;  // under the fixed columns
+    if (x >= left && x < left + c->Width()) {
+      column = columns.IndexOf(c);
+      row = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace yl
