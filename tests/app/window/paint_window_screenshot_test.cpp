@@ -1,0 +1,107 @@
+// The grid as the real window shows it after a search against the bundled site: pictures of the
+// window and of the grid are written under the build folder (screenshots/) for a person to look
+// at, and checked for the header captions in their columns and for painted cells.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/window/WindowProgram.h"
+#include "grid/Column.h"
+#include "platform/ui/api/HeadlessForm.h"
+#include "tests/app/support/SiteProcess.h"
+#include "tests/app/support/TempFolder.h"
+
+namespace yl {
+namespace {
+
+constexpr int kHeaderHeight = 18;
+constexpr int kRowHeight = 16;
+constexpr int kDarkLevel = 110;  // a pixel this dark or darker belongs to text
+
+bool Dark(QRgb p) { return qGray(p) <= kDarkLevel; }
+
+int DarkPixels(const QImage& image, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom() && y < image.height(); ++y)
+    for (int x = r.left(); x <= r.right() && x < image.width(); ++x)
+      if (Dark(image.pixel(x, y))) ++n;
+  return n;
+}
+
+QString ScreenshotFolder() {
+  const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
+  QDir().mkpath(folder);
+  return folder;
+}
+
+class GridScreenshot : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "app_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  }
+  testing::TTempFolder folder;
+  platform::TRecordingDialogs dialogs;
+};
+
+TEST_F(GridScreenshot, AfterASearchTheHeadersAndRowsArePainted) {
+  testing::TSiteProcess site;
+  TWindowServices s;
+  s.CatalogueHost = site.CatalogueHost();
+  s.DownloadHost = site.DownloadHost();
+  s.WorkingFolder = folder.Path;
+  s.OpenWebPage = [](const std::string&) { return true; };
+  TWindowProgram p(s, &dialogs);
+  p.Window().Show();
+  QApplication::processEvents();
+  QWidget* window = p.Window().Widget();
+  window->findChild<QComboBox*>("cbb1")->setEditText("1");
+  QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  TForm1& f = p.Form1();
+  const int rows = f.NxGrid1->RowTotal();
+  ASSERT_GT(rows, 0);
+
+  // Make row 0's title current through a click, which also gives the grid the focus.
+  QWidget* gridWidget = window->findChild<QWidget*>("NxGrid1");
+  ASSERT_NE(gridWidget, nullptr);
+  TNxColumns& columns = f.NxGrid1->Columns();
+  const int titleLeft = columns.Item(3)->Left();
+  QTest::mouseClick(gridWidget, Qt::LeftButton, {}, QPoint(titleLeft + 5, kHeaderHeight + 5));
+  QApplication::processEvents();
+
+  const QImage grid = gridWidget->grab().toImage();
+  const QString out = ScreenshotFolder();
+  EXPECT_TRUE(grid.save(out + "/grid_after_search.png"));
+  EXPECT_TRUE(window->grab().toImage().save(out + "/window_after_search.png"));
+
+  // Every captioned column shows its caption inside its own header cell, starting near its left
+  // edge (left-aligned headers) or around its middle (centred ones).
+  for (int c = 0; c < columns.Count(); ++c) {
+    TNxCustomColumn* column = columns.Item(c);
+    if (column->Header().Caption().empty() || column->Left() + 4 >= grid.width()) continue;
+    const QRect header(column->Left() + 1, 2, column->Width() - 3, kHeaderHeight - 4);
+    EXPECT_GT(DarkPixels(grid, header), 5) << "caption of column " << c;
+    // Nothing of it spills over the column's right edge.
+    EXPECT_EQ(DarkPixels(grid, QRect(column->Left() + column->Width() - 1, 3, 1, kHeaderHeight - 6)), 0) << c;
+  }
+  // The title cells of the first rows carry text; the current one is drawn in the highlight.
+  const QRect title0(titleLeft + 2, kHeaderHeight, columns.Item(3)->Width() - 4, kRowHeight);
+  const QColor highlight = gridWidget->palette().color(QPalette::Highlight);
+  EXPECT_EQ(QColor(grid.pixel(titleLeft + columns.Item(3)->Width() - 3, kHeaderHeight + 8)).rgb(), highlight.rgb());
+  const QRect title1 = title0.translated(0, kRowHeight);
+  EXPECT_GT(DarkPixels(grid, title1), 10);
+  // Below the last row (when it ends inside the view) the body is blank.
+  const int lastBottom = kHeaderHeight + rows * kRowHeight;
+  if (lastBottom + kRowHeight < grid.height())
+    EXPECT_EQ(DarkPixels(grid, QRect(0, lastBottom + 2, grid.width() - 20, kRowHeight)), 0);
+}
+
+}  // namespace
+}  // namespace yl
