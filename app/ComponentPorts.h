@@ -4,6 +4,7 @@
 
 #include "app/WindowParts.h"
 #include "grid/Grid.h"
+#include "http/IdExceptions.h"
 #include "http/IdHTTP.h"
 
 namespace yl {
@@ -40,7 +41,17 @@ class THttpClientPort : public TBookFetcher {
 public:
   explicit THttpClientPort(TIdHTTP& client) : client_(client) {}
   std::string FetchText(const std::string& address) override { return client_.FetchText(address); }
-  void FetchToStream(const std::string& address, TStream* stream) override { client_.FetchToStream(address, stream); }
+  // The client hands back a body that the server cut short by closing as if it were whole. For a
+  // book that would save a file missing its end and call it done, so a body short of its announced
+  // length fails here like any other broken fetch.
+  void FetchToStream(const std::string& address, TStream* stream) override {
+    const int64_t start = stream->Position();
+    client_.FetchToStream(address, stream);
+    const TIdHTTPResponse& response = client_.Response();
+    if (response.ContentLengthGiven && stream->Position() - start < response.ContentLength()) {
+      throw EIdConnClosedGracefully();
+    }
+  }
 
 private:
   TIdHTTP& client_;

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
   libpcre2-dev libcurl4-openssl-dev
   libcpp-httplib-dev libzip-dev zipcmp libchm-bin libxml2-utils unzip
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb xauth xdg-utils
 )
 
 SUDO=""
