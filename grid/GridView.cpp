@@ -61,6 +61,8 @@ void TNxGridView::SetHorzPosition(int position) {
 
 void TNxGridView::ScrollRequest(TGridScrollBarKind kind, int code) {
   const bool vertical = kind == TGridScrollBarKind::Vertical;
+  // Read before the range update below pushes the bar again, which would move a dragged thumb.
+  const int track = fHost ? fHost->ScrollBarTrackPosition(kind) : 0;
   if (vertical) {
     if (fGrid.Editing() && !fGrid.fInputEditing) fGrid.EndEditing();
     fGrid.UpdateVertScrollBar();
@@ -76,7 +78,7 @@ void TNxGridView::ScrollRequest(TGridScrollBarKind kind, int code) {
     case scPageUp: target -= m.LargeChange; break;
     case scPageDown: target += m.LargeChange; break;
     case scPosition:
-    case scTrack: target = fHost ? fHost->ScrollBarTrackPosition(kind) : m.Position; break;
+    case scTrack: target = fHost ? track : m.Position; break;
     case scTop: target = 0; break;
     case scBottom: target = m.Max; break;
     default: break;
