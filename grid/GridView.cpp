@@ -14,6 +14,7 @@ TNxGridView::TNxGridView(TNxCustomGridControl& grid) : fGrid(grid), fPainter(gri
 }
 
 TNxGridView::~TNxGridView() {
+  if (fHost && fRollTimer != 0) fHost->StopTimer(fRollTimer);
   if (fHost) fHost->SetPaintClient(nullptr);
 }
 
@@ -186,6 +187,71 @@ bool TNxGridView::CellAtPoint(int x, int y, int& column, int& row) {
     }
   }
   return false;
+}
+
+}  // namespace yl
+
+namespace yl {
+
+void TNxGridView::ClientResized(int oldWidth, int oldHeight) {
+  const TGridRect client = fGrid.ClientRect();
+  if (fGrid.Editing() && !fGrid.fInputEditing) fGrid.EndEditing();
+  if (client.Height() != oldHeight) fGrid.UpdateVertScrollBar();
+  if (client.Width() != oldWidth) {
+    fGrid.Columns().UpdateOffsets();
+    fGrid.UpdateHorzScrollBar();
+  }
+  // The footer, the filler rows and the empty area all follow the new edges.
+  if (fHost) fHost->InvalidateAll();
+}
+
+int TNxGridView::DirectionOf(int dy) {
+  if (dy < -kRollDeadAbove) return -1;
+  if (dy >= kRollDeadBelow) return 1;
+  return 0;
+}
+
+void TNxGridView::StartRollTimer(int interval) {
+  if (!fHost) return;
+  if (fRollTimer != 0) fHost->StopTimer(fRollTimer);
+  fRollInterval = interval;
+  fRollTimer = fHost->StartTimer(interval, [this] { RollTick(); });
+}
+
+bool TNxGridView::RollStart(int x, int y) {
+  if (!RollEnabled || !fHost) return false;
+  fRolling = true;
+  fRollOriginY = fRollPointerY = y;
+  fRollDirection = 0;
+  StartRollTimer(kRollFirstInterval);
+  (void)x;
+  return true;
+}
+
+int TNxGridView::RollMove(int, int y) {
+  if (!fRolling) return 0;
+  fRollPointerY = y;
+  fRollDirection = DirectionOf(y - fRollOriginY);
+  return fRollDirection;
+}
+
+void TNxGridView::RollTick() {
+  if (!fRolling) return;
+  const int dy = fRollPointerY - fRollOriginY;
+  const int interval = std::max(1, kRollSlowest - std::abs(dy));
+  if (interval != fRollInterval) StartRollTimer(interval);
+  const int direction = DirectionOf(dy);
+  if (direction < 0) ScrollRequest(TGridScrollBarKind::Vertical, scLineUp);
+  if (direction > 0) ScrollRequest(TGridScrollBarKind::Vertical, scLineDown);
+}
+
+void TNxGridView::RollEnd() {
+  if (!fRolling) return;
+  fRolling = false;
+  fRollDirection = 0;
+  if (fHost && fRollTimer != 0) fHost->StopTimer(fRollTimer);
+  fRollTimer = 0;
+  fRollInterval = 0;
 }
 
 }  // namespace yl

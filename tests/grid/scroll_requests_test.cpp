@@ -1,6 +1,7 @@
 // Scroll-bar requests, the pixel shifts they cause, the scroll events and the mouse wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,28 @@ TEST(ScrollRequests, WheelScrollsRowsOrPagesAndSidewaysWhenNoRowsScroll) {
   few.Grid.SetMouseWheelEnabled(false);
   EXPECT_FALSE(few.Grid.View().WheelTurned(-1, false));
   EXPECT_EQ(few.Grid.HorzPosition(), 0);
+}
+
+TEST(ScrollRequests, RollingBelowTheOriginScrollsOneRowPerInterval) {
+  ScrollFixture f;
+  TNxGridView& view = f.Grid.View();
+  ASSERT_TRUE(view.RollStart(100, 60));
+  EXPECT_EQ(f.Host.Calls.back(), "timer start 1 1");
+  EXPECT_EQ(view.RollMove(100, 63), 0);   // resting zone
+  EXPECT_EQ(view.RollMove(100, 54), -1);  // more than 5 above
+  EXPECT_EQ(view.RollMove(100, 110), 1);  // 50 below
+  ASSERT_TRUE(f.Host.FireTimer(1));
+  // The tick moved one row and set the next tick 100 - 50 ms away.
+  EXPECT_EQ(f.Grid.TopRow(), 1);
+  EXPECT_NE(std::find(f.Host.Calls.begin(), f.Host.Calls.end(), "timer start 2 50"), f.Host.Calls.end());
+  ASSERT_TRUE(f.Host.FireTimer(2));
+  EXPECT_EQ(f.Grid.TopRow(), 2);
+  EXPECT_FALSE(f.Host.FireTimer(1));
+  view.RollEnd();
+  EXPECT_FALSE(view.Rolling());
+  EXPECT_FALSE(f.Host.FireTimer(2));
+  view.RollEnabled = false;
+  EXPECT_FALSE(view.RollStart(0, 0));
 }
 
 }  // namespace

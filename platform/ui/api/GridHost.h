@@ -43,6 +43,13 @@ public:
   virtual void FocusChanged(bool focused) = 0;
   // The cell under a client point; false outside the body's rows and columns.
   virtual bool CellAtPoint(int x, int y, int& column, int& row) = 0;
+  // The client area changed from oldWidth × oldHeight to its present size.
+  virtual void ClientResized(int oldWidth, int oldHeight) {}
+  // Middle-button roll scrolling: the button went down at a client point (false: no rolling),
+  // the pointer moved (answer: -1 rolling up, 0 resting, 1 rolling down), the button came up.
+  virtual bool RollStart(int x, int y) { return false; }
+  virtual int RollMove(int x, int y) { return 0; }
+  virtual void RollEnd() {}
 };
 
 class TGridHost {

@@ -1,6 +1,8 @@
 #include "platform/ui/qt/QtGridHostWidget.h"
 
 #include <QFontMetrics>
+#include <QBitmap>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -170,6 +172,82 @@ void TQtGridHostWidget::LayoutBars() {
 void TQtGridHostWidget::resizeEvent(QResizeEvent*) {
   LayoutBars();
   UpdateContentBar();
+  const TGridRect old = lastClient_;
+  lastClient_ = ClientRect();
+  if (client_ != nullptr && !(old == lastClient_)) {
+    auto resized = [this, old] { client_->ClientResized(old.Width(), old.Height()); };
+    if (Dispatch) {
+      Dispatch(resized);
+    } else {
+      resized();
+    }
+  }
+}
+
+namespace {
+constexpr int kRollMarkerSize = 32;
+constexpr QPoint kRollMarkerOffset(7, 11);
+
+// Up and down pentagons around a dot: the marker's outline.
+QRegion RollMarkerRegion() {
+  QRegion region(QPolygon({QPoint(-1, 7), QPoint(7, -1), QPoint(8, 0), QPoint(14, 7), QPoint(0, 6)}));
+  region += QRegion(QPolygon({QPoint(-1, 15), QPoint(14, 15), QPoint(6, 22), QPoint(6, 22), QPoint(-1, 14)}));
+  region += QRegion(QRect(QPoint(5, 9), QPoint(10, 14)), QRegion::Ellipse);
+  return region;
+}
+
+QCursor DownArrowCursor() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::white);
+  p.setBrush(Qt::black);
+  p.drawPolygon(QPolygon({QPoint(3, 6), QPoint(12, 6), QPoint(7, 13)}));
+  p.drawRect(6, 1, 3, 5);
+  return QCursor(pixmap, 7, 13);
+}
+}  // namespace
+
+void TQtGridHostWidget::ShowRollMarker(const QPoint& globalOrigin) {
+  if (rollMarker_ == nullptr) {
+    rollMarker_ = new QWidget(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    rollMarker_->resize(kRollMarkerSize, kRollMarkerSize);
+    rollMarker_->setAutoFillBackground(true);
+    QPalette pal = rollMarker_->palette();
+    pal.setColor(QPalette::Window, palette().color(QPalette::Disabled, QPalette::Text));
+    rollMarker_->setPalette(pal);
+    rollMarker_->setMask(RollMarkerRegion());
+  }
+  rollMarker_->move(globalOrigin - kRollMarkerOffset);
+  rollMarker_->show();
+}
+
+void TQtGridHostWidget::SetRollCursor(int direction) {
+  const QCursor cursor = direction < 0 ? QCursor(Qt::UpArrowCursor) : direction > 0 ? DownArrowCursor() : QCursor(Qt::SizeVerCursor);
+  setCursor(cursor);
+  if (rollMarker_ != nullptr) rollMarker_->setCursor(cursor);
+}
+
+void TQtGridHostWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!rolling_ || client_ == nullptr) return;
+  const QPoint p = event->position().toPoint();
+  int direction = 0;
+  auto move = [&] { direction = client_->RollMove(p.x(), p.y()); };
+  if (Dispatch) {
+    Dispatch(move);
+  } else {
+    move();
+  }
+  SetRollCursor(direction);
+}
+
+void TQtGridHostWidget::mouseReleaseEvent(QMouseEvent*) {
+  if (!rolling_) return;
+  rolling_ = false;
+  if (client_ != nullptr) client_->RollEnd();
+  if (rollMarker_ != nullptr) rollMarker_->hide();
+  unsetCursor();
+  releaseMouse();
 }
 
 void TQtGridHostWidget::UpdateContentBar() {
@@ -273,6 +351,23 @@ bool TQtGridHostWidget::CellAt(const QPoint& point, int& column, int& row) const
 }
 
 void TQtGridHostWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && client_ != nullptr) {
+    const QPoint p = event->position().toPoint();
+    bool started = false;
+    auto start = [&] { started = client_->RollStart(p.x(), p.y()); };
+    if (Dispatch) {
+      Dispatch(start);
+    } else {
+      start();
+    }
+    if (started) {
+      rolling_ = true;
+      SetRollCursor(0);
+      ShowRollMarker(event->globalPosition().toPoint());
+      grabMouse();
+    }
+    return;
+  }
   int column = 0;
   int row = 0;
   if (CellAt(event->position().toPoint(), column, row)) {

@@ -51,6 +51,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
@@ -67,6 +69,12 @@ private:
 
   TGridContent* content_ = nullptr;
   TGridPaintClient* client_ = nullptr;
+  TGridRect lastClient_;
+  // The marker shown at the origin of a middle-button roll (created on first use).
+  QWidget* rollMarker_ = nullptr;
+  bool rolling_ = false;
+  void ShowRollMarker(const QPoint& globalOrigin);
+  void SetRollCursor(int direction);
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   std::map<int, QTimer*> timers_;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/window/WindowProgram.h"
 #include "grid/Column.h"
@@ -101,6 +102,47 @@ TEST_F(GridScreenshot, AfterASearchTheHeadersAndRowsArePainted) {
   const int lastBottom = kHeaderHeight + rows * kRowHeight;
   if (lastBottom + kRowHeight < grid.height())
     EXPECT_EQ(DarkPixels(grid, QRect(0, lastBottom + 2, grid.width() - 20, kRowHeight)), 0);
+}
+
+TEST_F(GridScreenshot, WheelAndMiddleButtonRollScrollTheRows) {
+  testing::TSiteProcess site;
+  TWindowServices s;
+  s.CatalogueHost = site.CatalogueHost();
+  s.DownloadHost = site.DownloadHost();
+  s.WorkingFolder = folder.Path;
+  s.OpenWebPage = [](const std::string&) { return true; };
+  TWindowProgram p(s, &dialogs);
+  p.Window().Show();
+  QApplication::processEvents();
+  QWidget* window = p.Window().Widget();
+  window->findChild<QComboBox*>("cbb1")->setEditText("2");
+  QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  TForm1& f = p.Form1();
+  QWidget* grid = window->findChild<QWidget*>("NxGrid1");
+  ASSERT_GT(f.NxGrid1->RowTotal(), f.NxGrid1->RowsThatFit() + 3) << "the search must fill more than a view";
+
+  QWheelEvent down(QPointF(200, 100), grid->mapToGlobal(QPointF(200, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(grid, &down);
+  EXPECT_EQ(f.NxGrid1->TopRow(), 1);
+
+  QTest::mousePress(grid, Qt::MiddleButton, {}, QPoint(200, 100));
+  QWidget* marker = nullptr;
+  for (QWidget* w : grid->findChildren<QWidget*>())
+    if (w->isWindow()) marker = w;
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->isVisible());
+  QMouseEvent move(QEvent::MouseMove, QPointF(200, 180), grid->mapToGlobal(QPointF(200, 180)), Qt::NoButton,
+                   Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &move);
+  // 80 pixels below the origin: a row every 20 ms; wait, bounded, for a few of them.
+  for (int i = 0; i < 50 && f.NxGrid1->TopRow() < 3; ++i) QTest::qWait(20);
+  EXPECT_GE(f.NxGrid1->TopRow(), 3);
+  QTest::mouseRelease(grid, Qt::MiddleButton, {}, QPoint(200, 180));
+  EXPECT_FALSE(marker->isVisible());
+  const int top = f.NxGrid1->TopRow();
+  QTest::qWait(60);
+  EXPECT_EQ(f.NxGrid1->TopRow(), top) << "no rolling after the release";
 }
 
 }  // namespace
