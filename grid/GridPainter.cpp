@@ -6,9 +6,11 @@
 #include "grid/Column.h"
 #include "grid/ColumnDisplay.h"
 #include "grid/ColumnPainters.h"
+#include "grid/ColumnParts.h"
 
 namespace yl {
 
+using platform::TGridPoint;
 using platform::TGridRect;
 
 namespace {
@@ -83,7 +85,10 @@ void TGridPainter::Paint(platform::TCanvas& canvas, TGridRect dirty) {
   }
   VertScrollRect = {0, fBody.Top, fClient.Right, fBody.Bottom};
   CollectColumns();
-  if (fGrid.GridStyle() == gsReport) PaintRows();
+  if (fGrid.GridStyle() == gsReport)
+    PaintRows();
+  else
+    PaintSlides();
   PaintColumnParts();
   PaintEmptyArea();
   PaintCaption();
@@ -119,6 +124,64 @@ void TGridPainter::PaintRows() {
     }
   }
   if (fGrid.Options().Contains(goSelectFullRow)) DrawFocusFrame(*fCanvas);
+}
+
+// A slide is a band of SlideSize pixels per shown row; each visible column's cell sits at its
+// slide bounds inside it, with the slide caption before it; the body below the last slide takes
+// the grid colour.
+void TGridPainter::PaintSlides() {
+  const auto& lines = fGrid.LineMetrics();
+  const int total = fGrid.RowTotal();
+  const int slide = fGrid.SlideSize();
+  int top = fBody.Top;
+  for (int r = fGrid.TopRow(); r < total && top < fBody.Bottom; ++r) {
+    if (!fGrid.RowShown(r)) continue;
+    const TGridRect band{0, top, fClient.Right, top + slide};
+    if (Meets(band)) {
+      fCanvas->SetClipRect({0, top, fClient.Right, std::min(band.Bottom + lines.RowGap, fBody.Bottom)});
+      fCanvas->SetBrushColor(fGrid.Color());
+      fCanvas->FillRect({0, top, fClient.Right, band.Bottom + lines.RowGap});
+      for (int p = 0; p < fGrid.Columns().Count(); ++p) {
+        TNxCustomColumn* c = fGrid.Columns().PositionItem(p);
+        if (!c->Visible()) continue;
+        const TNxSlideBounds& b = c->SlideBounds();
+        const int index = fGrid.Columns().IndexOf(c);
+        const TGridRect cell{b.Left(), top + b.Top(), b.Left() + b.Width(), top + b.Top() + b.Height()};
+        if (!c->SlideCaption().empty()) {
+          fCanvas->SetFont(CanvasFont(fGrid.Font()));
+          const TGridPoint size = fCanvas->TextExtent(c->SlideCaption(), platform::dt::kSingleLine, 0);
+          const TGridRect caption = c->SlideCaptionLocation() == clLeft
+                                        ? TGridRect{cell.Left - size.X - 4, cell.Top, cell.Left - 2, cell.Bottom}
+                                        : TGridRect{cell.Left, cell.Top - size.Y - 2, cell.Right, cell.Top};
+          fCanvas->DrawText(c->SlideCaption(), caption,
+                            platform::dt::kSingleLine | platform::dt::kVCenter | platform::dt::kNoPrefix);
+        }
+        const bool selected = CellDrawnSelected(index, r);
+        fCanvas->SetBrushColor(selected ? (Focused ? fGrid.SelectionColor() : fGrid.InactiveSelectionColor())
+                                        : fGrid.GetCellColor(index, r));
+        fCanvas->FillRect(cell);
+        if (fGrid.SlidesOptions().Contains(soFrame)) {
+          fCanvas->SetPenColor(fGrid.GridLinesColor());
+          fCanvas->FrameRect(cell);
+        }
+        TCell* data = fGrid.CellAt(index, r);
+        if (data == nullptr || (data->Flags & TCell::kEmptyFlag) != 0) continue;
+        platform::TCanvasFont font = CanvasFont(c->Font());
+        font.Color = selected && Focused ? fGrid.HighlightedTextColor() : fGrid.GetCellTextColor(index, r);
+        fCanvas->SetFont(font);
+        if (dynamic_cast<TCheckBoxColumnDisplay*>(c->Display()) != nullptr)
+          PaintCheckBoxContent(*fCanvas, *c, cell, data->GetBoolean(), Style().Themed);
+        else
+          PaintTextContent(*fCanvas, *c, cell, c->DisplayTextOf(data));
+      }
+      fCanvas->ResetClip();
+    }
+    top += slide + lines.RowGap;
+  }
+  if (top < fBody.Bottom) {
+    fCanvas->SetBrushColor(fGrid.Color());
+    fCanvas->FillRect({0, top, fClient.Right, fBody.Bottom});
+  }
 }
 
 void TGridPainter::ClipCell(const TPaintColumn& pc, const TGridRect& r) {

@@ -66,6 +66,7 @@ private:
   };
   void CollectColumns();
   void PaintRows();
+  void PaintSlides();
   void PaintCell(const TPaintColumn& pc, int row, int top, int height, bool lastRow);
   void PaintEmptyCell(const TPaintColumn& pc, int top);
   void PaintGridLines(const platform::TGridRect& r, TColor gridColor, bool lastRow, bool lastColumn, bool filler);

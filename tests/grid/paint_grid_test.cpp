@@ -9,6 +9,7 @@
 
 #include "grid/ColumnClasses.h"
 #include "grid/ColumnPainters.h"
+#include "grid/ColumnParts.h"
 #include "grid/Grid.h"
 #include "grid/GridPainter.h"
 #include "platform/ui/api/RecordingCanvas.h"
@@ -234,6 +235,24 @@ TEST(PaintGrid, IndicatorMarksTheCurrentRow) {
   EXPECT_TRUE(PaintFixture::Has(lines, "polygon (3,36) (8,41) (3,46) clWindowText/clWindowText"));
   EXPECT_TRUE(PaintFixture::Has(lines, "invert (0,34,12,50)"));
   EXPECT_EQ(PaintFixture::Count(lines, "invert"), 1);
+}
+
+TEST(PaintGrid, SlidesPlaceCellsAtTheirSlideBounds) {
+  PaintFixture f(2);
+  f.Grid.SetGridStyle(gsSlides);
+  TNxSlideBounds& b = f.Grid.Columns().Item(1)->SlideBounds();
+  b.SetLeft(10);
+  b.SetTop(5);
+  b.SetWidth(100);
+  b.SetHeight(20);
+  f.Grid.Columns().Item(0)->SetVisible(false);
+  f.Grid.Columns().Item(2)->SetVisible(false);
+  const Lines lines = f.Paint();
+  // Slides of 80 from the body top 18: row 0 at 18, row 1 at 98.
+  EXPECT_TRUE(PaintFixture::Has(lines, "fill (10,23,110,43) clWindow"));
+  EXPECT_TRUE(PaintFixture::Has(lines, "frame (10,103,110,123) clBtnFace"));
+  EXPECT_TRUE(PaintFixture::Has(lines, "text \"n1\" (12,103,108,123) 8824 clWindowText"));
+  EXPECT_EQ(PaintFixture::Count(lines, "text \"n"), 2);
 }
 
 TEST(PaintGrid, ColourArithmetic) {
