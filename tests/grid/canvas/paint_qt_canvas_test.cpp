@@ -11,6 +11,10 @@
 #include "platform/ui/api/SystemColors.h"
 #include "platform/ui/qt/QtCanvas.h"
 
+// The system's font configuration library keeps its caches until exit on purpose; the leak checker
+// of the sanitizer build is told so. Nothing of ours is covered by this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace yl::platform {
 namespace {
 
