@@ -255,6 +255,65 @@ TEST(PaintGrid, SlidesPlaceCellsAtTheirSlideBounds) {
   EXPECT_EQ(PaintFixture::Count(lines, "text \"n"), 2);
 }
 
+TEST(PaintGrid, FormattingAndColouringEventsSeeTheStateAndChangeTheCell) {
+  PaintFixture f;
+  f.Grid.SelectCell(1, 0);
+  f.Painter.Focused = true;
+  f.Grid.SetAppearanceOptions(f.Grid.AppearanceOptions().With(aoBoldTextSelection));
+  Lines seen;
+  f.Grid.OnCellColoring = [&](TNxGridSender, int c, int r, TColor& cell, TColor&, TCellState state) {
+    if (c == 2 && r == 1) cell = 0x00FFFF;
+    if (c == 1 && r == 0) seen.push_back("colour " + std::to_string(state.Mask));
+  };
+  f.Grid.OnCellFormating = [&](TNxGridSender, int c, int r, TColor& text, TFontStyles& style, TCellState state) {
+    if (c == 2 && r == 2) text = 0xFF0000;
+    if (c == 1 && r == 0) seen.push_back("format " + std::to_string(state.Mask) + " bold " +
+                                         std::to_string(style.Contains(fsBold)));
+  };
+  const Lines lines = f.Paint();
+  const TCellState selected{csSelected, csBoldTextSelection, csFocused};
+  EXPECT_EQ(seen, (Lines{"colour " + std::to_string(selected.Mask), "format " + std::to_string(selected.Mask) + " bold 1"}));
+  EXPECT_TRUE(PaintFixture::Has(lines, "fill (87,34,167,50) $00FFFF"));
+  EXPECT_TRUE(PaintFixture::Has(lines, "text \"s\" (89,50,165,66) 8824 $FF0000"));
+
+  f.Grid.SetEnabled(false);
+  EXPECT_TRUE(PaintFixture::Has(f.Paint(), "text \"n2\" (29,50,85,66) 8824 clGrayText"));
+}
+
+TEST(PaintGrid, FullRowModeFramesTheWholeRow) {
+  PaintFixture f;
+  f.Grid.SetOptions(f.Grid.Options().With(goSelectFullRow));
+  f.Grid.SelectCell(1, 2);
+  f.Painter.Focused = true;
+  const Lines lines = f.Paint();
+  EXPECT_TRUE(PaintFixture::Has(lines, "focus (0,50,167,66)"));
+  EXPECT_EQ(PaintFixture::Count(lines, "focus"), 1);
+  f.Grid.SetAppearanceOptions(f.Grid.AppearanceOptions().With(aoHideFocus));
+  EXPECT_EQ(PaintFixture::Count(f.Paint(), "focus"), 0);
+}
+
+TEST(PaintGrid, InputLineAndFooterWithItsFormula) {
+  PaintFixture f;
+  f.Canvas.Themed = true;
+  f.Grid.SetOptions({goHeader, goInput, goFooter, goGrid});
+  TColumnFooter& footer = f.Grid.Columns().Item(2)->Footer();
+  footer.SetFormulaKind(fkSum);
+  footer.SetFormatMaskKind(mkFloat);
+  footer.SetFormatMask(u"0.00");
+  footer.SetTextBefore(u"= ");
+  footer.SetFormulaValue(12.5);
+  f.Grid.Columns().Item(1)->Footer().SetCaption(u"Total");
+  const Lines lines = f.Paint();
+  // Footer band: 148 - 18 - 4 - 1 = 125; the strip 125..129, the cells 129..148 less the grid line.
+  EXPECT_TRUE(PaintFixture::Has(lines, "fill (0,125,167,129) clBtnFace"));
+  EXPECT_TRUE(PaintFixture::Has(lines, "fill (87,129,166,147) clWindow"));
+  EXPECT_TRUE(PaintFixture::Has(lines, "text \"= 12.50\" (89,129,164,147) 8824 clWindowText"));
+  EXPECT_TRUE(PaintFixture::Has(lines, "text \"Total\" (29,129,84,147) 8824 clWindowText"));
+  // Input line under the header: 18..35 (16 + the line), then its 6-pixel strip.
+  EXPECT_TRUE(PaintFixture::Has(lines, "fill (0,35,167,41) clBtnFace"));
+  EXPECT_EQ(f.Grid.BodyRect().Top, 41);
+}
+
 TEST(PaintGrid, ColourArithmetic) {
   EXPECT_EQ(DarkenColor(0xFFFFFF), 0xF4F4F4);
   EXPECT_EQ(BlendColor(0x000000, 0xFFFFFF, 10), 0xF4F4F4);
