@@ -130,6 +130,15 @@ void TStyleDisplay::DrawHeaderContent(TNxCustomColumn& column, const TGridRect& 
   if (!header.MultiLine()) format |= platform::dt::kSingleLine;
   if (column.BiDiMode() != bdLeftToRight) format |= platform::dt::kRtlReading;
   int tw = 0;
+  if (header.Orientation() == hoVertical) {
+    // Along the cell's height: left alignment starts at the bottom.
+    Canvas->DrawTextUp(caption, {r.Left, r.Top + kHeaderTextMargin, r.Right, r.Bottom - kHeaderTextMargin},
+                       (format & ~platform::dt::kVCenter) | platform::dt::kVCenter |
+                           (header.Alignment() == taRightJustify ? platform::dt::kRight
+                            : header.Alignment() == taCenter     ? platform::dt::kCenter
+                                                                 : 0u));
+    return;
+  }
   if (header.MultiLine()) {
     size_t start = 0;
     while (start <= caption.size()) {

@@ -71,6 +71,21 @@ TEST(PaintStyles, EachStyleDrawsItsHeader) {
   }
 }
 
+TEST(PaintStyles, VerticalHeadersDrawTurnedText) {
+  platform::TRecordingGridHost host(200, 60);
+  TNxGrid grid(&host);
+  auto* column = grid.Columns().Add<TNxTextColumn>();
+  column->SetWidth(30);
+  column->Header().SetCaption(u"Up");
+  column->Header().SetOrientation(hoVertical);
+  grid.SetHeaderSize(40);
+  TGridPainter painter(grid);
+  platform::TRecordingCanvas canvas({0, 0, 200, 60});
+  painter.Paint(canvas);
+  EXPECT_TRUE(Has(canvas.Calls, "textup \"Up\" (0,2,30,38) 8824"));
+  EXPECT_FALSE(Has(canvas.Calls, "text \"Up\""));
+}
+
 TEST(PaintStyles, VerticalGradientBlendsRowByRow) {
   platform::TRecordingCanvas canvas;
   GradientFillVertical(canvas, {0, 0, 10, 4}, 0x000000, 0xFFFFFF);

@@ -62,6 +62,9 @@ public:
   virtual void SetPixel(int x, int y, TCanvasColor color) = 0;
   // Text in the font's colour on a transparent background.
   virtual void DrawText(const std::u16string& text, const TGridRect& r, unsigned format) = 0;
+  // Text turned a quarter left (read from bottom to top) inside r; the format's horizontal
+  // alignment runs along r's height, its vertical one across r's width.
+  virtual void DrawTextUp(const std::u16string& text, const TGridRect& r, unsigned format) = 0;
   // Width and height the text takes; `width` bounds the lines when the format wraps.
   virtual TGridPoint TextExtent(const std::u16string& text, unsigned format, int width) = 0;
   // Inverts every pixel of r.

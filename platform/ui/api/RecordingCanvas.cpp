@@ -37,6 +37,11 @@ void TRecordingCanvas::DrawText(const std::u16string& text, const TGridRect& r, 
   std::snprintf(flags, sizeof flags, "%X", format);
   Record("text \"" + WideToNarrow(text) + "\" " + Rect(r) + " " + flags + " " + ColorName(fFont.Color));
 }
+void TRecordingCanvas::DrawTextUp(const std::u16string& text, const TGridRect& r, unsigned format) {
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "%X", format);
+  Record("textup \"" + WideToNarrow(text) + "\" " + Rect(r) + " " + flags + " " + ColorName(fFont.Color));
+}
 TGridPoint TRecordingCanvas::TextExtent(const std::u16string& text, unsigned, int) {
   return {static_cast<int>(text.size()) * kCharWidth, kLineHeight};
 }

@@ -33,6 +33,7 @@ public:
   void Polygon(const std::vector<TGridPoint>& points) override;
   void SetPixel(int x, int y, TCanvasColor color) override;
   void DrawText(const std::u16string& text, const TGridRect& r, unsigned format) override;
+  void DrawTextUp(const std::u16string& text, const TGridRect& r, unsigned format) override;
   TGridPoint TextExtent(const std::u16string& text, unsigned format, int width) override;
   void InvertRect(const TGridRect& r) override;
   void DrawFocusRect(const TGridRect& r) override;

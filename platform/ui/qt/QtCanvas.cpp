@@ -148,6 +148,16 @@ void TQtCanvas::DrawText(const std::u16string& text, const TGridRect& r, unsigne
   fPainter.setLayoutDirection(old);
 }
 
+void TQtCanvas::DrawTextUp(const std::u16string& text, const TGridRect& r, unsigned format) {
+  fPainter.save();
+  fPainter.translate(r.Left, r.Bottom);
+  fPainter.rotate(-90);
+  TQtCanvas turned(fPainter, {0, 0, r.Height(), r.Width()}, fWidget);
+  turned.SetFont(fFont);
+  turned.DrawText(text, {0, 0, r.Height(), r.Width()}, format);
+  fPainter.restore();
+}
+
 TGridPoint TQtCanvas::TextExtent(const std::u16string& text, unsigned format, int width) {
   const QFontMetrics metrics(fQFont);
   const QString s = ToQString(text);

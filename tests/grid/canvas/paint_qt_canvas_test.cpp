@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -121,6 +122,30 @@ TEST_F(QtCanvas, TextStaysInsideItsRectangleAndEllipsisShortensIt) {
       if (qGray(wide.pixel(x, y)) < 128) ++(x >= 10 && x < 50 ? inside : outside);
   EXPECT_GT(inside, 10);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(QtCanvas, TurnedTextRunsUpTheRectangle) {
+  QImage tall(20, 120, QImage::Format_RGB32);
+  tall.fill(Qt::white);
+  {
+    QPainter painter(&tall);
+    TQtCanvas c(painter, {0, 0, 20, 120});
+    c.SetFont({u"Sans", 8, 0, 0});
+    c.DrawTextUp(u"Turned caption", {2, 5, 18, 115}, dt::kSingleLine | dt::kVCenter | dt::kCenter | dt::kNoPrefix);
+  }
+  int top = 120, bottom = -1, left = 20, right = -1;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (qGray(tall.pixel(x, y)) < 128) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  ASSERT_GE(bottom, 0) << "nothing drawn";
+  EXPECT_GT(bottom - top, 3 * (right - left));  // the text runs along the height
+  EXPECT_GE(left, 2);
+  EXPECT_LT(right, 18);
+  EXPECT_GE(top, 5);
+  EXPECT_LT(bottom, 115);
 }
 
 TEST_F(QtCanvas, ThemedPartsAndSystemColoursDrawSomething) {
