@@ -3,8 +3,8 @@
 namespace yl::platform {
 
 enum class TThemePart {
-  HeaderItem,   // "header" class part 1: states 1 normal, 2 hot, 3 pressed
-  HeaderEmpty,  // "header" class part 2: the area right of the last header item, state 1
+  HeaderItem,   // the "header" class item (number 1): states 1 normal, 2 hot, 3 pressed
+  HeaderEmpty,  // the "header" class number 2: the area right of the last item, state 1
   CheckBox,     // "Button" class check box: 1 unchecked, 2 unchecked hot, 3 unchecked pressed,
                 // 5 checked, 6 checked hot, 7 checked pressed
 };
