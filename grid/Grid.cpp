@@ -95,9 +95,9 @@ void TNxGrid::ShiftRows(int row, int height, bool appearing, bool aboveView) {
     // The rows in view keep their place; only the scroll position counts the change.
     if (appearing) {
       ++fTopRow;
-      ++fVertPosition;
-    } else if (fVertPosition > 0) {
-      --fVertPosition;
+      VertScrollBar().SetPositionValue(VertPosition() + 1);
+    } else if (VertPosition() > 0) {
+      VertScrollBar().SetPositionValue(VertPosition() - 1);
     }
   } else if (Host()) {
     const platform::TGridRect body = BodyRect();
@@ -144,7 +144,7 @@ void TNxGrid::RemoveAllRows() {
   EndEditing();
   fCells->ClearRows();
   fTopRow = fFirstShownRow = fLastShownRow = 0;
-  fVertPosition = 0;
+  VertScrollBar().SetPositionValue(0);
   if (Host()) {
     InvalidateBody();
     if (Options().Contains(goFooter)) Host()->InvalidateRect(FooterRect());
@@ -159,7 +159,7 @@ void TNxGrid::InsertRowAt(int index) {
   EndEditing();
   if (index < fFirstShownRow) {
     fFirstShownRow = index;
-    if (fVertPosition == 0) fTopRow = fFirstShownRow;
+    if (VertPosition() == 0) fTopRow = fFirstShownRow;
   }
   fNewestRow = index;
   fCells->InsertRow(index);
@@ -267,7 +267,7 @@ void TNxGrid::SortByColumn(int column, bool ascending) {
   if (fCurrentRow >= 0) ScrollRowIntoView(fCurrentRow);
   // TopRow: the row reached after skipping as many shown rows as the vertical position.
   int skipped = 0, top = 0;
-  while (top < RowTotal() - 1 && (skipped < fVertPosition || !RowVisible(top))) {
+  while (top < RowTotal() - 1 && (skipped < VertPosition() || !RowVisible(top))) {
     if (RowVisible(top)) ++skipped;
     ++top;
   }
@@ -334,7 +334,7 @@ void TNxGrid::SetRowVisible(int row, bool visible) {
   if (!r->Shown) return;
   if (row < fTopRow) {
     // Above the view nothing moves on screen; the position counts the shown rows above TopRow.
-    fVertPosition = std::max(0, fVertPosition + (visible ? 1 : -1));
+    VertScrollBar().SetPositionValue(VertPosition() + (visible ? 1 : -1));
     UpdateVertScrollBar();
   } else {
     ShiftRows(row, height, visible, false);

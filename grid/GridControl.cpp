@@ -9,7 +9,10 @@
 namespace yl {
 
 TNxCustomGridControl::TNxCustomGridControl(platform::TGridHost* host)
-    : fHost(host), fColumns(std::make_unique<TNxColumns>(this)) {
+    : TNxScrollControl(host), fHost(host), fColumns(std::make_unique<TNxColumns>(this)) {
+  // A page of rows may be smaller than the bars' usual least page: the last rows of a small view
+  // must stay within the bar's reach.
+  VertScrollBar().SetMinPageSize(1);
   fColumns->OnColumnChanged = [this](TNxCustomColumn* c, int code, int value) { ColumnChanged(c, code, value); };
   fColumns->OnStructureChanging = [this](int kind, int index) { ColumnStructureChanging(kind, index); };
   fColumns->OnStructureChanged = [this](int kind, int index) { ColumnStructureChanged(kind, index); };
@@ -27,6 +30,7 @@ TNxCustomGridControl::~TNxCustomGridControl() { fDestroying = true; }
 
 void TNxCustomGridControl::SetHost(platform::TGridHost* host) {
   fHost = host;
+  SetScrollHost(host);
   fView->Attach(host);
   if (!fHost) return;
   fColumns->UpdateOffsets();
@@ -102,7 +106,7 @@ void TNxCustomGridControl::SelectCell(int column, int row, bool clearMarks, TShi
         for (int c : {column, oldColumn}) {
           if (!fColumns->ValidIndex(c)) continue;
           const TNxCustomColumn* col = fColumns->Item(c);
-          fHost->InvalidateRect({col->Left() - fHorzPosition, input.Top, col->Left() - fHorzPosition + col->Width(), input.Bottom});
+          fHost->InvalidateRect({col->Left() - HorzPosition(), input.Top, col->Left() - HorzPosition() + col->Width(), input.Bottom});
         }
       }
     }
@@ -223,7 +227,7 @@ void TNxCustomGridControl::ColumnChanged(TNxCustomColumn* column, int code, int 
       if (!PaintingLocked() && fHost && column->Visible()) {
         const platform::TGridRect client = ClientRect();
         const bool fixed = column->Position() < FixedCols();
-        const int oldRight = column->Left() + column->Width() - value - (fixed ? 0 : fHorzPosition);
+        const int oldRight = column->Left() + column->Width() - value - (fixed ? 0 : HorzPosition());
         const int bottom = fGridStyle == gsSlides ? HeaderRect().Bottom : client.Bottom;
         fHost->ScrollBand(value, 0, {oldRight, 0, client.Right, bottom});
       }
@@ -257,7 +261,7 @@ void TNxCustomGridControl::ColumnChanged(TNxCustomColumn* column, int code, int 
 void TNxCustomGridControl::RepaintColumnPart(TNxCustomColumn* column, int code) {
   if (!fHost || !column->Visible()) return;
   const bool fixed = column->Position() < FixedCols();
-  const int left = column->Left() - (fixed ? 0 : fHorzPosition);
+  const int left = column->Left() - (fixed ? 0 : HorzPosition());
   const int right = left + column->Width();
   const platform::TGridRect client = ClientRect();
   auto strip = [&](const platform::TGridRect& area) { fHost->InvalidateRect({left, area.Top, right, area.Bottom}); };
@@ -359,7 +363,7 @@ void TNxCustomGridControl::SetHeaderStyle(THeaderStyle v) {
 }
 
 void TNxCustomGridControl::SetHideScrollBar(bool v) {
-  fHideScrollBar = v;
+  VertScrollBar().SetAutoHide(v);
   UpdateVertScrollBar();
 }
 
@@ -393,12 +397,6 @@ void TNxCustomGridControl::SetRowSize(int v) {
   fRowSize = v;
   UpdateVertScrollBar();
   InvalidateAllParts();
-}
-
-void TNxCustomGridControl::SetScrollBars(TScrollBars v) {
-  fScrollBars = v;
-  UpdateHorzScrollBar();
-  UpdateVertScrollBar();
 }
 
 void TNxCustomGridControl::SetSelectionColor(TColor v) {

@@ -13,6 +13,7 @@
 #include "grid/GridFont.h"
 #include "grid/GridOptions.h"
 #include "grid/GridTypes.h"
+#include "grid/ScrollControl.h"
 #include "platform/ui/api/GridHost.h"
 
 namespace yl {
@@ -44,7 +45,7 @@ using TFooterCalculateEvent = std::function<void(TNxGridSender Sender, int ACol,
 using TColumnFooterValueEvent = TFooterCalculateEvent;
 using TScrollEvent = std::function<void(TNxGridSender Sender, int Position)>;
 
-class TNxCustomGridControl : public TNxColumnsOwner {
+class TNxCustomGridControl : public TNxScrollControl, public TNxColumnsOwner {
 public:
   static constexpr int kIndicatorWidth = TNxColumns::kIndicatorWidth;
   static constexpr int kDefaultWidth = 250;
@@ -57,6 +58,10 @@ public:
   // The input line is InputSize + this + the horizontal line high; so is the footer's extra.
   static constexpr int kInputLineExtra = 6;
   static constexpr int kFooterExtra = 4;
+  // Bar steps: 5 pixels and a page less 10 pixels sideways, one row and a page of rows down.
+  static constexpr int kHorzSmallChange = 5;
+  static constexpr int kHorzLargeChangeMargin = 10;
+  static constexpr int kVertSmallChange = 1;
   static constexpr const char* kVersion = "5.3.5";
 
   explicit TNxCustomGridControl(platform::TGridHost* host = nullptr);
@@ -131,8 +136,12 @@ public:
   // while the rows do not reach the body's bottom edge.
   int ViewEndRow();
   int LastFullyVisibleRow();
-  int HorzPosition() const { return fHorzPosition; }
-  int VertPosition() const { return fVertPosition; }
+  // The bars' positions: pixels horizontally, shown rows above TopRow vertically.
+  int HorzPosition() const { return HorzScrollBar().Position(); }
+  int VertPosition() const { return VertScrollBar().Position(); }
+  // Moves the horizontal view to `position` pixels (kept inside the range), scrolling the
+  // non-fixed strip; fires OnHorizontalScroll.
+  void SetHorzPosition(int position);
 
   // ---- repaint requests
   void InvalidateCell(int column, int row);
@@ -174,7 +183,7 @@ public:
   void SetHeaderSize(int v);
   THeaderStyle HeaderStyle() const { return fHeaderStyle; }
   void SetHeaderStyle(THeaderStyle v);
-  bool HideScrollBar() const { return fHideScrollBar; }
+  bool HideScrollBar() const { return VertScrollBar().AutoHide(); }
   void SetHideScrollBar(bool v);
   TColor HighlightedTextColor() const { return fHighlightedTextColor; }
   void SetHighlightedTextColor(TColor v);
@@ -192,8 +201,6 @@ public:
   void SetReadOnly(bool v) { fReadOnly = v; }
   int RowSize() const { return fRowSize; }
   virtual void SetRowSize(int v);
-  TScrollBars ScrollBars() const { return fScrollBars; }
-  void SetScrollBars(TScrollBars v);
   TColor SelectionColor() const { return fSelectionColor; }
   void SetSelectionColor(TColor v);
   TSelectionMoveDirection SelectionMoveDirection() const { return fSelectionMoveDirection; }
@@ -215,8 +222,6 @@ public:
   void SetWantReturns(bool v) { fWantReturns = v; }
   bool WantTabs() const { return fWantTabs; }
   void SetWantTabs(bool v) { fWantTabs = v; }
-  bool MouseWheelEnabled() const { return fMouseWheelEnabled; }
-  void SetMouseWheelEnabled(bool v) { fMouseWheelEnabled = v; }
   // Ordinary control properties the grid uses.
   TNxFont& Font() { return fFont; }
   const TNxFont& Font() const { return fFont; }
@@ -273,6 +278,18 @@ protected:
   virtual void SortColumnRequested(TNxCustomColumn* column) {}
   // The vertical position counts shown rows above TopRow.
   void SetVertPosition(int position);
+  // ---- TNxCustomScrollControl
+  void UpdateScrollRects() override;
+  int HorzScrollShift(int from, int to) override;
+  int VertScrollShift(int from, int to) override;
+  void ScrollShifted(platform::TGridScrollBarKind kind) override;
+  void BeforeScrollMessage(platform::TGridScrollBarKind kind) override;
+  void AfterScrollMessage(platform::TGridScrollBarKind kind) override;
+  void Scrolled(platform::TGridScrollBarKind kind, int position) override;
+  void UpdateScrollRanges() override;
+  bool ScrollControlEnabled() const override { return fEnabled; }
+  // The largest horizontal position: the columns' right edge at the client's right edge.
+  int HorzPositionLimit() const;
   int ShownRowsBefore(int row);
   virtual int ShownRowTotal() const { return RowTotal(); }
   // Changes whenever rows may have moved on screen (see TCells::Version).
@@ -298,8 +315,6 @@ protected:
   bool fMarkAnchorActive = false;
   int fUpdateLock = 0;
   TNxCustomColumn* fSortedColumn = nullptr;
-  int fHorzPosition = 0;
-  int fVertPosition = 0;
 
 private:
   platform::TGridHost* fHost;
@@ -335,7 +350,6 @@ private:
   TGridLinesStyle fGridLinesStyle = lsNormal;
   int fHeaderSize = kDefaultHeaderSize;
   THeaderStyle fHeaderStyle = hsAuto;
-  bool fHideScrollBar = true;
   TColor fHighlightedTextColor = clHighlightText;
   THomeEndBehaviour fHomeEndBehaviour = hebTopBottom;
   TColor fInactiveSelectionColor = clBtnFace;
@@ -344,7 +358,6 @@ private:
   TGridOptions fOptions{goHeader};
   bool fReadOnly = false;
   int fRowSize = kDefaultRowSize;
-  TScrollBars fScrollBars{sbHorizontal, sbVertical};
   TColor fSelectionColor = clHighlight;
   TSelectionMoveDirection fSelectionMoveDirection = mdDown;
   TSlideOptions fSlidesOptions{soFrame, soHideSelection};
@@ -355,7 +368,6 @@ private:
   std::string fVersion = kVersion;
   bool fWantReturns = false;
   bool fWantTabs = false;
-  bool fMouseWheelEnabled = true;
   TColor fColor = clWindow;
   bool fEnabled = true;
   int fWidth = kDefaultWidth;

@@ -33,26 +33,26 @@ platform::TGridRect TNxCustomGridControl::BodyRect() const {
   BodyExtent(top, bottom);
   if (fGridStyle == gsSlides) return {0, top, ClientRect().Right, bottom};
   const int left = IndicatorWidth();
-  const int right = std::min(left + fColumns->VisibleWidth() - fHorzPosition, ClientRect().Right);
+  const int right = std::min(left + fColumns->VisibleWidth() - HorzPosition(), ClientRect().Right);
   return {left, top, right, bottom};
 }
 
 platform::TGridRect TNxCustomGridControl::HeaderRect() const {
   const int left = IndicatorWidth();
-  return {left, 0, left + fColumns->VisibleWidth() - fHorzPosition, fHeaderSize};
+  return {left, 0, left + fColumns->VisibleWidth() - HorzPosition(), fHeaderSize};
 }
 
 platform::TGridRect TNxCustomGridControl::FooterRect() const {
   const platform::TGridRect client = ClientRect();
   const int left = IndicatorWidth();
   return {left, client.Bottom - fFooterSize - kFooterExtra - fLines.HorizontalLine,
-          left + fColumns->VisibleWidth() - fHorzPosition, client.Bottom};
+          left + fColumns->VisibleWidth() - HorzPosition(), client.Bottom};
 }
 
 platform::TGridRect TNxCustomGridControl::InputRect() const {
   const int left = IndicatorWidth();
   const int top = fOptions.Contains(goHeader) ? fHeaderSize : 0;
-  return {left, top, left + fColumns->VisibleWidth() - fHorzPosition,
+  return {left, top, left + fColumns->VisibleWidth() - HorzPosition(),
           top + fInputSize + kInputLineExtra + fLines.HorizontalLine};
 }
 
@@ -90,7 +90,7 @@ platform::TGridRect TNxCustomGridControl::CellRect(int column, int row) {
   const int top = RowTop(row);
   const int height = row < RowTotal() ? RowHeight(row) : fRowSize;
   const bool fixed = c->Position() < FixedCols();
-  const int left = c->Left() - (fixed ? 0 : fHorzPosition);
+  const int left = c->Left() - (fixed ? 0 : HorzPosition());
   return {left, top, left + c->Width(), top + height};
 }
 
@@ -201,44 +201,76 @@ void TNxCustomGridControl::InvalidateBody() {
 
 // ---- scroll bars
 
+int TNxCustomGridControl::HorzPositionLimit() const {
+  const int max = fColumns->VisibleWidth() + IndicatorWidth();
+  const int page = ClientRect().Width() + 1;
+  return std::max(0, max - page + 1);
+}
+
 void TNxCustomGridControl::UpdateHorzScrollBar() {
   if (!fHost) return;
-  using platform::TGridScrollBarKind;
+  TNxScrollBar& bar = HorzScrollBar();
+  bar.Allowed = ScrollBars().Contains(sbHorizontal);
   if (fGridStyle == gsSlides) {
-    fHost->ShowScrollBar(TGridScrollBarKind::Horizontal, false);
+    // Slides never scroll sideways: the bar stays hidden whatever the range.
+    bar.Allowed = false;
+    bar.Assign(bar.Max(), bar.PageSize(), 0);
     return;
   }
   const int max = fColumns->VisibleWidth() + IndicatorWidth();
   const int page = ClientRect().Width() + 1;
-  fHorzPosition = std::clamp(fHorzPosition, 0, std::max(0, max - page + 1));
-  fHost->SetScrollBar(TGridScrollBarKind::Horizontal, {0, max, page, fHorzPosition});
-  fHost->ShowScrollBar(TGridScrollBarKind::Horizontal, page < max && fScrollBars.Contains(sbHorizontal));
+  bar.SetSmallChange(kHorzSmallChange);
+  bar.SetLargeChange(std::max(1, page - kHorzLargeChangeMargin));
+  bar.Assign(max, page, std::clamp(HorzPosition(), 0, HorzPositionLimit()));
 }
 
 void TNxCustomGridControl::UpdateVertScrollBar() {
   if (!fHost) return;
+  TNxScrollBar& bar = VertScrollBar();
+  bar.Allowed = ScrollBars().Contains(sbVertical);
   const int shown = RowTotal() == 1 ? 0 : ShownRowTotal();
   const int fit = RowsThatFit();
-  int max = 0, page = fit + 1;
-  if (fit < shown) max = shown;
-  if (fit + 1 >= shown) fVertPosition = ShownRowsBefore(fTopRow);
-  using platform::TGridScrollBarKind;
-  fHost->SetScrollBar(TGridScrollBarKind::Vertical, {0, max, page, fVertPosition});
-  const bool hidden = page >= max && fHideScrollBar;
-  fHost->ShowScrollBar(TGridScrollBarKind::Vertical, !hidden && fScrollBars.Contains(sbVertical));
+  const int max = fit < shown ? shown : 0;
+  const int page = fit + 1;
+  bar.SetSmallChange(kVertSmallChange);
+  bar.SetLargeChange(page);
+  bar.Assign(max, page, fit + 1 >= shown ? ShownRowsBefore(fTopRow) : VertPosition());
 }
 
-void TNxCustomGridControl::SetVertPosition(int position) {
-  const int old = fVertPosition;
-  position = std::max(0, position);
-  if (position == old) return;
-  const platform::TGridRect body = BodyRect();
-  const auto step = [&](int r) { return (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.Horizontal3D + fLines.HorizontalLine; };
+void TNxCustomGridControl::UpdateScrollRanges() {
+  UpdateHorzScrollBar();
+  UpdateVertScrollBar();
+}
+
+void TNxCustomGridControl::UpdateScrollRects() {
+  const platform::TGridRect client = ClientRect();
+  int top, bottom;
+  BodyExtent(top, bottom);
+  // Horizontal scrolling moves everything right of the fixed columns and the indicator; vertical
+  // scrolling only the body band.
+  fHorzScrollRect = {fColumns->FixedWidth() + IndicatorWidth(), 0, client.Right, client.Bottom};
+  fVertScrollRect = {0, top, client.Right, bottom};
+}
+
+void TNxCustomGridControl::SetHorzPosition(int position) {
+  const int target = std::clamp(position, 0, HorzPositionLimit());
+  if (target == HorzPosition()) return;
+  HorzScrollBar().SetPosition(target);
+}
+
+int TNxCustomGridControl::HorzScrollShift(int from, int to) { return from - to; }
+
+// Walks rows from TopRow: every shown row passed moves the body by its height and lines; hidden
+// rows are skipped without counting. The position ends at the rows actually passed.
+int TNxCustomGridControl::VertScrollShift(int from, int to) {
+  const auto step = [&](int r) {
+    return (fGridStyle == gsSlides ? fSlideSize : RowHeight(r)) + fLines.Horizontal3D + fLines.HorizontalLine;
+  };
   int shift = 0;
   int moved = 0;
-  if (position > old) {
+  if (to > from) {
     int r = fTopRow;
-    while (moved < position - old && r < RowTotal() - 1) {
+    while (moved < to - from && r < RowTotal() - 1) {
       if (RowShown(r)) {
         shift -= step(r);
         ++moved;
@@ -247,7 +279,7 @@ void TNxCustomGridControl::SetVertPosition(int position) {
     }
     fTopRow = r;
   } else {
-    while (moved < old - position && fTopRow > 0) {
+    while (moved < from - to && fTopRow > 0) {
       --fTopRow;
       if (RowShown(fTopRow)) {
         shift += step(fTopRow);
@@ -255,10 +287,28 @@ void TNxCustomGridControl::SetVertPosition(int position) {
       }
     }
   }
-  fVertPosition = position > old ? old + moved : old - moved;
-  if (fHost && shift != 0) fHost->ScrollBand(0, shift, {0, body.Top, ClientRect().Right, body.Bottom});
-  UpdateVertScrollBar();
-  if (OnVerticalScroll) OnVerticalScroll(this, fVertPosition);
+  VertScrollBar().SetPositionValue(to > from ? from + moved : from - moved);
+  return shift;
+}
+
+void TNxCustomGridControl::ScrollShifted(platform::TGridScrollBarKind kind) {
+  if (kind == platform::TGridScrollBarKind::Vertical)
+    UpdateVertScrollBar();
+  else
+    UpdateHorzScrollBar();
+}
+
+void TNxCustomGridControl::Scrolled(platform::TGridScrollBarKind kind, int position) {
+  if (kind == platform::TGridScrollBarKind::Vertical) {
+    if (OnVerticalScroll) OnVerticalScroll(this, position);
+  } else if (OnHorizontalScroll) {
+    OnHorizontalScroll(this, position);
+  }
+}
+
+void TNxCustomGridControl::SetVertPosition(int position) {
+  if (std::max(0, position) == VertPosition()) return;
+  VertScrollBar().SetPosition(position);
 }
 
 void TNxCustomGridControl::ScrollRowIntoView(int row) {
@@ -267,7 +317,7 @@ void TNxCustomGridControl::ScrollRowIntoView(int row) {
     int count = 0;
     for (int r = row; r < fTopRow; ++r)
       if (RowShown(r)) ++count;
-    SetVertPosition(fVertPosition - count);
+    SetVertPosition(VertPosition() - count);
     return;
   }
   if (row <= LastFullyVisibleRow()) return;
@@ -285,7 +335,7 @@ void TNxCustomGridControl::ScrollRowIntoView(int row) {
   int count = 0;
   for (int r = fTopRow; r < newTop; ++r)
     if (RowShown(r)) ++count;
-  SetVertPosition(fVertPosition + count);
+  SetVertPosition(VertPosition() + count);
 }
 
 void TNxCustomGridControl::ScrollColumnIntoView(int column) {
@@ -294,20 +344,13 @@ void TNxCustomGridControl::ScrollColumnIntoView(int column) {
   if (c->Position() < FixedCols()) return;
   const platform::TGridRect client = ClientRect();
   const int stripLeft = fColumns->FixedWidth() + IndicatorWidth();
-  const int x = c->Left() - fHorzPosition;
+  const int x = c->Left() - HorzPosition();
   int delta = 0;
   if (x < stripLeft)
     delta = x - stripLeft;
   else if (x + c->Width() > client.Right)
     delta = x + c->Width() - client.Right;
-  if (delta == 0) return;
-  const int old = fHorzPosition;
-  const int max = std::max(0, fColumns->VisibleWidth() + IndicatorWidth() - (client.Width() + 1) + 1);
-  fHorzPosition = std::clamp(old + delta, 0, max);
-  if (fHost && fHorzPosition != old)
-    fHost->ScrollBand(old - fHorzPosition, 0, {stripLeft, 0, client.Right, client.Bottom});
-  UpdateHorzScrollBar();
-  if (OnHorizontalScroll) OnHorizontalScroll(this, fHorzPosition);
+  if (delta != 0) SetHorzPosition(HorzPosition() + delta);
 }
 
 }  // namespace yl

@@ -27,7 +27,14 @@ void TNxCustomScrollBar::SetMax(int v) {
 
 void TNxCustomScrollBar::SetPageSize(int v) {
   if (v == fPageSize) return;
-  fPageSize = std::max(v, kMinPageSize);
+  fPageSize = std::max(v, fMinPageSize);
+  UpdateVisibility();
+}
+
+void TNxCustomScrollBar::Assign(int max, int page, int position) {
+  fMax = std::max(0, max);
+  fPageSize = std::max(page, fMinPageSize);
+  fPosition = std::max(0, position);
   UpdateVisibility();
 }
 

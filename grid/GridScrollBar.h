@@ -2,6 +2,7 @@
 // The scroll-bar model of a scrollable control: range, page, position and steps, with the rules
 // that keep them consistent, and the requests a bar posts to its owner. TNxScrollBar mirrors the
 // model into the window's standard scroll bar of its kind through the owner's host.
+#include <algorithm>
 #include <functional>
 
 #include "platform/ui/api/GridHost.h"
@@ -26,6 +27,8 @@ public:
   static constexpr int kMinPageSize = 10;
 
   TNxCustomScrollBar(platform::TGridScrollBarKind kind, TNxScrollBarOwner* owner) : fKind(kind), fOwner(owner) {}
+  TNxCustomScrollBar(const TNxCustomScrollBar&) = delete;
+  TNxCustomScrollBar& operator=(const TNxCustomScrollBar&) = delete;
   virtual ~TNxCustomScrollBar() = default;
 
   platform::TGridScrollBarKind Kind() const { return fKind; }
@@ -39,8 +42,19 @@ public:
   // Negative values become 0; the position follows a max below it.
   void SetMax(int v);
   int PageSize() const { return fPageSize; }
-  // An unchanged value is ignored; values below kMinPageSize become kMinPageSize.
+  // An unchanged value is ignored; values below MinPageSize() become MinPageSize().
   void SetPageSize(int v);
+  // kMinPageSize unless the owner counts in units where a smaller page is real (rows: a page of
+  // three rows raised to ten would leave the last rows of a small view out of the bar's reach).
+  int MinPageSize() const { return fMinPageSize; }
+  void SetMinPageSize(int v) { fMinPageSize = std::max(1, v); }
+  // A range update from the owner in one push: max (at least 0), page (at least MinPageSize())
+  // and the position as the owner counts it (at least 0, not clamped to a range the owner may
+  // still be changing); the owner is not scrolled and no event fires.
+  void Assign(int max, int page, int position);
+  // The owner's own bookkeeping of the position (rows appearing above the view); shown at the
+  // next push.
+  void SetPositionValue(int v) { fPosition = std::max(0, v); }
   int Position() const { return fPosition; }
   int OldPosition() const { return fOldPosition; }
   // Clamps to Min..Max (then to 0 at least), pushes the bar, and unless updates are held or the
@@ -84,6 +98,7 @@ protected:
   int fMin = 0;
   int fMax = 0;
   int fPageSize = 0;
+  int fMinPageSize = kMinPageSize;
   int fPosition = 0;
   int fOldPosition = 0;
   int fSmallChange = 1;

@@ -27,98 +27,27 @@ void TNxGridView::Attach(platform::TGridHost* host) {
 
 void TNxGridView::PaintGrid(platform::TCanvas& canvas, const TGridRect& dirty) { fPainter.Paint(canvas, dirty); }
 
-TNxGridView::TBarModel TNxGridView::BarModel(TGridScrollBarKind kind) {
-  TBarModel m;
-  if (kind == TGridScrollBarKind::Horizontal) {
-    m.Max = fGrid.Columns().VisibleWidth() + fGrid.IndicatorWidth();
-    m.Page = fGrid.ClientRect().Width() + 1;
-    m.SmallChange = kHorzSmallChange;
-    m.LargeChange = std::max(1, m.Page - kLargeChangeMargin);
-    m.Position = fGrid.HorzPosition();
-    return m;
-  }
-  const int shown = fGrid.RowTotal() == 1 ? 0 : fGrid.ShownRowTotal();
-  const int fit = fGrid.RowsThatFit();
-  m.Max = fit < shown ? shown : 0;
-  m.Page = fit + 1;
-  m.SmallChange = kVertSmallChange;
-  m.LargeChange = m.Page;
-  m.Position = fGrid.VertPosition();
-  return m;
-}
-
-void TNxGridView::SetHorzPosition(int position) {
-  const TBarModel m = BarModel(TGridScrollBarKind::Horizontal);
-  const int old = fGrid.fHorzPosition;
-  const int target = std::max(0, std::min(position, std::max(0, m.Max - m.Page + 1)));
-  if (target == old) return;
-  fGrid.fHorzPosition = target;
-  const TGridRect client = fGrid.ClientRect();
-  const int stripLeft = fGrid.Columns().FixedWidth() + fGrid.IndicatorWidth();
-  if (fHost) fHost->ScrollBand(old - target, 0, {stripLeft, 0, client.Right, client.Bottom});
-  fGrid.UpdateHorzScrollBar();
-  if (fGrid.OnHorizontalScroll) fGrid.OnHorizontalScroll(&fGrid, fGrid.fHorzPosition);
-}
-
-void TNxGridView::ScrollRequest(TGridScrollBarKind kind, int code) {
-  const bool vertical = kind == TGridScrollBarKind::Vertical;
-  // Read before the range update below pushes the bar again, which would move a dragged thumb.
-  const int track = fHost ? fHost->ScrollBarTrackPosition(kind) : 0;
-  if (vertical) {
-    if (fGrid.Editing() && !fGrid.fInputEditing) fGrid.EndEditing();
-    fGrid.UpdateVertScrollBar();
-  } else {
-    fGrid.EndEditing();
-    RepaintCurrent();  // the focus frame is drawn again at its new place
-  }
-  const TBarModel m = BarModel(kind);
-  int target = m.Position;
-  switch (code) {
-    case scLineUp: target -= m.SmallChange; break;
-    case scLineDown: target += m.SmallChange; break;
-    case scPageUp: target -= m.LargeChange; break;
-    case scPageDown: target += m.LargeChange; break;
-    case scPosition:
-    case scTrack: target = fHost ? track : m.Position; break;
-    case scTop: target = 0; break;
-    case scBottom: target = m.Max; break;
-    default: break;
-  }
-  if (code >= scLineUp && code <= scBottom) fLastKind[vertical] = static_cast<TScrollKind>(code / 2 + 1);
-  if (target > m.Max - m.Page) target = m.Max - m.Page + 1;
-  if (target < 0) target = 0;
-  if (vertical) {
-    fGrid.SetVertPosition(target);
-    if (fGrid.OnVerticalScroll) fGrid.OnVerticalScroll(&fGrid, fGrid.VertPosition());
-  } else {
-    SetHorzPosition(target);
-    RepaintCurrent();
-    if (fGrid.OnHorizontalScroll) fGrid.OnHorizontalScroll(&fGrid, fGrid.HorzPosition());
-  }
-}
+void TNxGridView::ScrollRequest(TGridScrollBarKind kind, int code) { fGrid.ScrollMessage(kind, code); }
 
 bool TNxGridView::WheelTurned(int notches, bool ctrl) {
   if (!fGrid.MouseWheelEnabled()) return false;
   if (notches == 0 || (fGrid.Editing() && !fGrid.fInputEditing)) return true;
-  const TBarModel v = BarModel(TGridScrollBarKind::Vertical);
-  const TBarModel h = BarModel(TGridScrollBarKind::Horizontal);
+  const TNxScrollBar& v = fGrid.VertScrollBar();
+  const TNxScrollBar& h = fGrid.HorzScrollBar();
   const bool report = fGrid.GridStyle() == gsReport;
-  const bool vBarShown = v.Page < v.Max && fGrid.ScrollBars().Contains(sbVertical);
   for (int i = 0; i < std::abs(notches); ++i) {
-    const TBarModel now = BarModel(TGridScrollBarKind::Vertical);
     if (notches < 0) {  // towards the user: down
-      if (now.Max > 0 && now.Position < now.Max)
+      if (v.Max() > 0 && v.Position() < v.Max())
         ScrollRequest(TGridScrollBarKind::Vertical, ctrl ? scPageDown : scLineDown);
-      else if (report && h.Max > h.Page && !vBarShown)
+      else if (report && h.Max() > 0 && !v.Visible())
         ScrollRequest(TGridScrollBarKind::Horizontal, ctrl ? scPageDown : scLineDown);
     } else {
-      if (now.Max > 0)
+      if (v.Max() > 0)
         ScrollRequest(TGridScrollBarKind::Vertical, ctrl ? scPageUp : scLineUp);
-      else if (report && h.Max > h.Page)
+      else if (report && h.Max() > 0)
         ScrollRequest(TGridScrollBarKind::Horizontal, ctrl ? scPageUp : scLineUp);
     }
   }
-  (void)v;
   return true;
 }
 
@@ -192,6 +121,24 @@ bool TNxGridView::CellAtPoint(int x, int y, int& column, int& row) {
 }  // namespace yl
 
 namespace yl {
+
+// ---- the grid's side of scroll requests
+
+void TNxCustomGridControl::BeforeScrollMessage(TGridScrollBarKind kind) {
+  if (kind == TGridScrollBarKind::Vertical) {
+    if (Editing() && !fInputEditing) EndEditing();
+    UpdateVertScrollBar();
+    return;
+  }
+  EndEditing();
+  // The focus frame is drawn again at its new place (an alpha-blended one scrolls with the cell).
+  if (!AppearanceOptions().Contains(aoAlphaBlendedSelection)) fView->RepaintCurrent();
+}
+
+void TNxCustomGridControl::AfterScrollMessage(TGridScrollBarKind kind) {
+  if (kind == TGridScrollBarKind::Horizontal && !AppearanceOptions().Contains(aoAlphaBlendedSelection))
+    fView->RepaintCurrent();
+}
 
 void TNxGridView::ClientResized(int oldWidth, int oldHeight) {
   const TGridRect client = fGrid.ClientRect();

@@ -7,19 +7,8 @@
 
 namespace yl {
 
-// Scroll request codes of the window's scroll bars.
-enum TScrollCode : int {
-  scLineUp = 0, scLineDown = 1, scPageUp = 2, scPageDown = 3, scPosition = 4, scTrack = 5, scTop = 6,
-  scBottom = 7, scEndScroll = 8
-};
-// The kind of the last scroll request: 1 line, 2 page, 3 thumb, 4 top/bottom (0: none yet).
-enum TScrollKind : int { skNone = 0, skLine = 1, skPage = 2, skThumb = 3, skTopBottom = 4 };
-
 class TNxGridView : public platform::TGridPaintClient {
 public:
-  static constexpr int kHorzSmallChange = 5;
-  static constexpr int kVertSmallChange = 1;
-  static constexpr int kLargeChangeMargin = 10;  // horizontal large change: page minus this
   static constexpr int kResizeZoneAbove = 3;
 
   // Attaches to the grid's host (when it has one) until destroyed.
@@ -34,18 +23,11 @@ public:
   TGridPainter& Painter() { return fPainter; }
   bool Focused() const { return fPainter.Focused; }
   TScrollKind LastScrollKind(platform::TGridScrollBarKind kind) const {
-    return fLastKind[kind == platform::TGridScrollBarKind::Vertical];
+    return static_cast<TScrollKind>(fGrid.ScrollBarOf(kind).LastScrollKind());
   }
 
-  // Range, page and steps of a bar as the grid computes them.
-  struct TBarModel {
-    int Max = 0, Page = 0, SmallChange = 1, LargeChange = 1, Position = 0;
-  };
-  TBarModel BarModel(platform::TGridScrollBarKind kind);
-
-  // Moves the horizontal view to `position` pixels (clamped to the range), scrolling the
-  // non-fixed strip; fires OnHorizontalScroll.
-  void SetHorzPosition(int position);
+  // Repaints the current cell (or row): the focus frame moves with a horizontal scroll.
+  void RepaintCurrent();
 
   // The row whose band holds client y (-1: outside the body or below the rows).
   int RowAtPoint(int x, int y);
@@ -74,7 +56,6 @@ public:
   int RollDirection() const { return fRollDirection; }
 
 private:
-  void RepaintCurrent();
   void RollTick();
   static int DirectionOf(int dy);
   void StartRollTimer(int interval);
@@ -87,7 +68,6 @@ private:
   TNxCustomGridControl& fGrid;
   TGridPainter fPainter;
   platform::TGridHost* fHost;
-  TScrollKind fLastKind[2] = {skNone, skNone};
 };
 
 }  // namespace yl
