@@ -140,16 +140,40 @@ void TNxCustomGridControl::AfterScrollMessage(TGridScrollBarKind kind) {
     fView->RepaintCurrent();
 }
 
+// The platform repaints what a larger window uncovers; the grid adds the parts whose place or
+// contents follow the window's edges: the footer, and the strip at the right.
 void TNxGridView::ClientResized(int oldWidth, int oldHeight) {
   const TGridRect client = fGrid.ClientRect();
   if (fGrid.Editing() && !fGrid.fInputEditing) fGrid.EndEditing();
-  if (client.Height() != oldHeight) fGrid.UpdateVertScrollBar();
-  if (client.Width() != oldWidth) {
-    fGrid.Columns().UpdateOffsets();
-    fGrid.UpdateHorzScrollBar();
+  const bool slides = fGrid.GridStyle() == gsSlides;
+  if (client.Height() != oldHeight) {
+    if (fHost && slides && client.Height() > oldHeight) {
+      fHost->InvalidateRect({0, oldHeight, client.Right, client.Bottom});
+    } else if (fHost && !slides && fGrid.Options().Contains(goFooter)) {
+      const TGridRect footer = fGrid.FooterRect();
+      fHost->InvalidateRect(footer);
+      if (fGrid.Options().Contains(goIndicator))
+        fHost->InvalidateRect({0, footer.Top, TNxCustomGridControl::kIndicatorWidth, footer.Bottom});
+      // The band between the old and the new footer top: rows there appear or the old footer goes.
+      const int oldFooterTop = footer.Top - (client.Height() - oldHeight);
+      const TGridRect band{0, std::min(oldFooterTop, footer.Top), client.Right, std::max(oldFooterTop, footer.Top)};
+      if (band.Top < band.Bottom) fHost->InvalidateRect(band);
+    }
+    fGrid.UpdateVertScrollBar();
   }
-  // The footer, the filler rows and the empty area all follow the new edges.
-  if (fHost) fHost->InvalidateAll();
+  if (client.Width() != oldWidth) {
+    if (fHost) {
+      if (fGrid.HorzPosition() > 0)
+        fHost->InvalidateAll();
+      else if (client.Width() > oldWidth)
+        fHost->InvalidateRect({oldWidth - (slides ? kSlideExposedExtra : 0), 0, client.Right, client.Bottom});
+    }
+    // Auto-sizing columns take their share of the new width.
+    fGrid.Columns().RedistributeAutoSize(nullptr, true);
+    fGrid.UpdateHorzScrollBar();
+    fGrid.Columns().UpdateOffsets();
+    if (fHost && !fGrid.Caption().empty() && fGrid.ShownRowTotal() == 0) fHost->InvalidateRect(fGrid.BodyRect());
+  }
 }
 
 int TNxGridView::DirectionOf(int dy) {

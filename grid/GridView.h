@@ -10,6 +10,8 @@ namespace yl {
 class TNxGridView : public platform::TGridPaintClient {
 public:
   static constexpr int kResizeZoneAbove = 3;
+  // A wider slide view also repaints this much left of the old right edge (the slide frame).
+  static constexpr int kSlideExposedExtra = 3;
 
   // Attaches to the grid's host (when it has one) until destroyed.
   explicit TNxGridView(TNxCustomGridControl& grid);

@@ -139,3 +139,70 @@ TEST(ScrollControl, ASmallViewReachesItsLastRowsThroughTheBar) {
 
 }  // namespace
 }  // namespace yl
+
+namespace yl {
+namespace {
+
+Lines Invalidations(const platform::TRecordingGridHost& host) {
+  Lines out;
+  for (const std::string& call : host.Calls)
+    if (call.rfind("invalidate", 0) == 0) out.push_back(call);
+  return out;
+}
+
+TEST(SizeChanges, RepaintOnlyTheBandsThatFollowTheEdges) {
+  GridFixture f;
+  f.Grid.SetOptions({goHeader, goFooter, goIndicator});
+  // Taller by 20: the footer moves from 126 to 146 (18 + 4 high); the indicator beside it and
+  // the band the old footer covered are repainted too.
+  f.Host.Calls.clear();
+  f.Host.Client = {0, 0, 248, 168};
+  f.Grid.View().ClientResized(248, 148);
+  EXPECT_EQ(Invalidations(f.Host), (Lines{"invalidate (12,146,362,168)", "invalidate (0,146,12,168)",
+                                          "invalidate (0,126,248,146)"}));
+  EXPECT_EQ(f.Host.Bar(kVert).Page, 9);  // (168 - 18 - 22) / 16 = 8 rows fit
+
+  // Wider: only the uncovered strip at the right, or everything once scrolled sideways.
+  f.Host.Calls.clear();
+  f.Host.Client = {0, 0, 300, 168};
+  f.Grid.View().ClientResized(248, 168);
+  EXPECT_EQ(Invalidations(f.Host), (Lines{"invalidate (248,0,300,168)"}));
+  EXPECT_EQ(f.Host.Bar(kHorz), (platform::TGridScrollInfo{0, 362, 301, 0}));
+  f.Grid.View().ScrollRequest(kHorz, scLineDown);
+  f.Host.Calls.clear();
+  f.Host.Client = {0, 0, 320, 168};
+  f.Grid.View().ClientResized(300, 168);
+  EXPECT_EQ(Invalidations(f.Host), (Lines{"invalidate all"}));
+
+  // Narrower without a footer: nothing is uncovered.
+  f.Grid.SetOptions({goHeader});
+  f.Grid.View().ScrollRequest(kHorz, scTop);
+  f.Host.Calls.clear();
+  f.Host.Client = {0, 0, 200, 168};
+  f.Grid.View().ClientResized(320, 168);
+  EXPECT_TRUE(Invalidations(f.Host).empty());
+}
+
+TEST(SizeChanges, AutoSizingColumnsRefitTheNewWidth) {
+  platform::TRecordingGridHost host(248, 148);
+  TNxGrid grid(&host);
+  grid.Columns().Add<TNxTextColumn>()->SetWidth(48);
+  TNxCustomColumn* stretch = grid.Columns().Add<TNxTextColumn>();
+  stretch->SetOptions(stretch->Options().With(coAutoSize));
+  ASSERT_EQ(stretch->Width(), 200);
+  host.Client = {0, 0, 400, 148};
+  grid.View().ClientResized(248, 148);
+  EXPECT_EQ(stretch->Width(), 352);
+  EXPECT_EQ(host.Bar(kHorz).Max, 400);
+  EXPECT_FALSE(host.Shown(kHorz));
+
+  // An empty grid with a caption repaints the body, where the caption is centred.
+  grid.SetCaption(u"Nothing found");
+  host.Calls.clear();
+  host.Client = {0, 0, 300, 148};
+  grid.View().ClientResized(400, 148);
+  EXPECT_EQ(Invalidations(host).back(), "invalidate (0,18,300,148)");
+}
+
+}  // namespace
+}  // namespace yl
