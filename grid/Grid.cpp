@@ -320,6 +320,8 @@ int TNxGrid::SelectedRowTotal() const {
   return count;
 }
 
+int TNxGrid::RowPainterValue(int row) const { return fCells->RowAt(row)->PainterValue; }
+
 bool TNxGrid::RowVisible(int row) const {
   const TRow* r = fCells->RowAt(row);
   return r->Visible && r->Shown;

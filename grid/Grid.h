@@ -47,6 +47,7 @@ public:
   int SelectedRowTotal() const override;
   bool RowVisible(int row) const override;
   bool RowShown(int row) const override { return RowVisible(row); }
+  int RowPainterValue(int row) const override;
   void SetRowVisible(int row, bool visible);
   int RowHeight(int row) override;
   void SetRowHeight(int row, int height);

@@ -82,6 +82,8 @@ public:
   virtual bool RowVisible(int row) const { return true; }
   virtual int RowHeight(int row) { return fRowSize; }
   virtual bool RowShown(int row) const { return true; }
+  // The value the column painters receive with each cell of the row (-1: none).
+  virtual int RowPainterValue(int row) const { return -1; }
   virtual bool RowSelected(int row) const { return false; }
   virtual void SetRowSelected(int row, bool value) {}
   virtual void SelectRowRange(int from, int to, bool value) {}
@@ -153,6 +155,8 @@ public:
   void UpdateVertScrollBar();
   void ScrollRowIntoView(int row);
   void ScrollColumnIntoView(int column);
+  // The non-fixed strip (the whole client in slides) and the body band.
+  void UpdateScrollRects() override;
   // Closes the in-place editor when one is open (the editor itself comes with the input code).
   virtual void EndEditing();
 
@@ -279,7 +283,6 @@ protected:
   // The vertical position counts shown rows above TopRow.
   void SetVertPosition(int position);
   // ---- TNxCustomScrollControl
-  void UpdateScrollRects() override;
   int HorzScrollShift(int from, int to) override;
   int VertScrollShift(int from, int to) override;
   void ScrollShifted(platform::TGridScrollBarKind kind) override;

@@ -248,7 +248,9 @@ void TNxCustomGridControl::UpdateScrollRects() {
   BodyExtent(top, bottom);
   // Horizontal scrolling moves everything right of the fixed columns and the indicator; vertical
   // scrolling only the body band.
-  fHorzScrollRect = {fColumns->FixedWidth() + IndicatorWidth(), 0, client.Right, client.Bottom};
+  fHorzScrollRect = fGridStyle == gsSlides
+                        ? client
+                        : platform::TGridRect{fColumns->FixedWidth() + IndicatorWidth(), 0, client.Right, client.Bottom};
   fVertScrollRect = {0, top, client.Right, bottom};
 }
 

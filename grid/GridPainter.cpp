@@ -78,12 +78,7 @@ void TGridPainter::Paint(platform::TCanvas& canvas, TGridRect dirty) {
     style->Themed = fGrid.EnableVisualStyles() && canvas.ThemeActive();
   }
   canvas.ResetClip();
-  if (fGrid.GridStyle() == gsSlides) {
-    HorzScrollRect = fClient;
-  } else {
-    HorzScrollRect = {fStripLeft, 0, fClient.Right, fClient.Bottom};
-  }
-  VertScrollRect = {0, fBody.Top, fClient.Right, fBody.Bottom};
+  fGrid.UpdateScrollRects();
   CollectColumns();
   if (fGrid.GridStyle() == gsReport)
     PaintRows();
@@ -123,7 +118,7 @@ void TGridPainter::PaintRows() {
       top += height + lines.RowGap;
     }
   }
-  if (fGrid.Options().Contains(goSelectFullRow)) DrawFocusFrame(*fCanvas);
+  if (RowFocusFrame()) DrawFocusFrame(*fCanvas);
 }
 
 // A slide is a band of SlideSize pixels per shown row; each visible column's cell sits at its
@@ -256,10 +251,18 @@ void TGridPainter::PaintCell(const TPaintColumn& pc, int row, int top, int heigh
     fCanvas->SetBrushColor(cellColor);
     fCanvas->FillRect(r);
   }
-  TGridRect content{r.Left + column.Padding(), r.Top, r.Right - column.Padding(), r.Bottom};
-
   TCell* cell = fGrid.CellAt(c, row);
   const bool empty = cell == nullptr || (cell->Flags & TCell::kEmptyFlag) != 0;
+  // What the column's painter is handed with the cell.
+  std::u16string text = cell ? column.DisplayTextOf(cell) : std::u16string();
+  if (TColumnDisplay* display = column.Display()) {
+    display->ClientRect = r;
+    display->HighlightedTextColor = fGrid.HighlightedTextColor();
+    display->PainterValue = fGrid.RowPainterValue(row);
+    display->DisplayText = text;
+  }
+  TGridRect content{r.Left + column.Padding(), r.Top, r.Right - column.Padding(), r.Bottom};
+
   if ((column.DrawingOptions() == doNormal || column.DrawingOptions() == doCustom) && !empty) {
     platform::TCanvasFont font = CanvasFont(column.Font());
     TColor textColor = !fGrid.Enabled()             ? clGrayText
@@ -275,7 +278,7 @@ void TGridPainter::PaintCell(const TPaintColumn& pc, int row, int top, int heigh
     if (dynamic_cast<TCheckBoxColumnDisplay*>(column.Display()) != nullptr)
       PaintCheckBoxContent(*fCanvas, column, content, cell->GetBoolean(), Style().Themed);
     else
-      PaintTextContent(*fCanvas, column, content, column.DisplayTextOf(cell));
+      PaintTextContent(*fCanvas, column, content, text);
   }
   if (fGrid.AppearanceOptions().Contains(aoHintMarks) && OnCellHint) {
     std::u16string hint;
@@ -283,8 +286,7 @@ void TGridPainter::PaintCell(const TPaintColumn& pc, int row, int top, int heigh
     if (!hint.empty()) PaintHintMark(*fCanvas, r);
   }
   if (column.DrawingOptions() != doNormal && OnCustomDrawCell) OnCustomDrawCell(&fGrid, c, row, r, state);
-  if (!fGrid.Options().Contains(goSelectFullRow) && c == fGrid.CurrentColumn() && row == fGrid.CurrentRow())
-    DrawFocusFrame(*fCanvas);
+  if (!RowFocusFrame() && c == fGrid.CurrentColumn() && row == fGrid.CurrentRow()) DrawFocusFrame(*fCanvas);
   fCanvas->ResetClip();
 }
 
@@ -338,7 +340,7 @@ TGridRect TGridPainter::FocusFrameRect() {
   if (!fGrid.RowShown(row) || row >= fGrid.ViewEndRow()) return {};
   const auto& lines = fGrid.LineMetrics();
   TGridRect r = fGrid.CellRect(c, row);
-  if (fGrid.Options().Contains(goSelectFullRow)) {
+  if (RowFocusFrame()) {
     r.Left = fGrid.BodyRect().Left;
     r.Right = fGrid.IndicatorWidth() + columns.VisibleWidth() - fGrid.HorzPosition();
   } else {
@@ -353,7 +355,21 @@ TGridRect TGridPainter::FocusFrameRect() {
 
 void TGridPainter::DrawFocusFrame(platform::TCanvas& canvas) {
   const TGridRect r = FocusFrameRect();
-  if (!r.IsEmpty()) canvas.DrawFocusRect(r);
+  if (r.IsEmpty()) return;
+  if (fGrid.AppearanceOptions().Contains(aoAlphaBlendedSelection)) {
+    // Drawn over the blended selection rather than inverted: it moves with the contents when they
+    // scroll, so nothing has to erase it first.
+    canvas.SetPenColor(clHighlight);
+    canvas.FrameRect(r);
+  } else {
+    canvas.DrawFocusRect(r);
+  }
+}
+
+bool TGridPainter::RowFocusFrame() const {
+  // With aoIndicateSelectedCell a full-row grid still frames the current cell alone, which is why
+  // moving between the columns of one row repaints the two cells.
+  return fGrid.Options().Contains(goSelectFullRow) && !fGrid.AppearanceOptions().Contains(aoIndicateSelectedCell);
 }
 
 // ---- column parts, empty area, caption

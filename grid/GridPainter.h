@@ -42,14 +42,14 @@ public:
   TStyleDisplay& StyleOf(THeaderStyle style) { return *fStyles[style]; }
 
   // What a horizontal and a vertical scroll move, as recorded by the last paint.
-  platform::TGridRect HorzScrollRect;
-  platform::TGridRect VertScrollRect;
 
   bool CellDrawnSelected(int column, int row);
   // The focus frame's rectangle, or an empty one when no frame is shown.
   platform::TGridRect FocusFrameRect();
   // Draws (or, drawn a second time, removes) the focus frame.
   void DrawFocusFrame(platform::TCanvas& canvas);
+  // Whether the focus frame spans the current row (full-row mode) rather than the current cell.
+  bool RowFocusFrame() const;
 
   TDrawCellBackgroundEvent OnDrawCellBackground;
   TCustomDrawCellEvent OnCustomDrawCell;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/ColumnClasses.h"
+#include "grid/ColumnDisplay.h"
 #include "grid/ColumnPainters.h"
 #include "grid/ColumnParts.h"
 #include "grid/Grid.h"
@@ -321,6 +322,54 @@ TEST(PaintGrid, ColourArithmetic) {
   EXPECT_EQ(AlphaBlendSelection(0xFF0000, 0xFFFFFF), 0xFFBFBF);
   EXPECT_THROW(BlendColor(0, 0, 256), EBlendWeightError);
   EXPECT_EQ(platform::SystemPalette().Resolve(clWindow), 0xFFFFFF);
+}
+
+}  // namespace
+}  // namespace yl
+
+namespace yl {
+namespace {
+
+TEST(PaintGrid, FocusFrameVariants) {
+  struct Case {
+    TGridOptions Options;
+    TAppearanceOptions Appearance;
+    std::string Frame;  // the one frame drawn
+  } cases[] = {
+      {{goHeader}, {}, "focus (27,34,87,50)"},
+      // Over a blended selection the frame is a plain outline that scrolls with the cell.
+      {{goHeader}, {aoAlphaBlendedSelection}, "frame (27,34,87,50) clHighlight"},
+      {{goHeader, goSelectFullRow}, {}, "focus (0,34,167,50)"},
+      // Indicating the selected cell, a full-row grid frames the current cell alone.
+      {{goHeader, goSelectFullRow}, {aoIndicateSelectedCell}, "focus (27,34,87,50)"},
+      {{goHeader, goSelectFullRow}, {aoIndicateSelectedCell, aoAlphaBlendedSelection}, "frame (27,34,87,50) clHighlight"},
+  };
+  for (const Case& c : cases) {
+    PaintFixture f;
+    f.Grid.SetOptions(c.Options);
+    f.Grid.SetAppearanceOptions(c.Appearance);
+    f.Grid.SelectCell(1, 1);
+    f.Painter.Focused = true;
+    const Lines lines = f.Paint();
+    EXPECT_EQ(PaintFixture::Count(lines, "focus"), c.Frame.rfind("focus", 0) == 0 ? 1 : 0) << c.Frame;
+    EXPECT_TRUE(PaintFixture::Has(lines, c.Frame)) << c.Frame;
+  }
+}
+
+TEST(PaintGrid, ColumnPaintersReceiveTheRowsPainterValueAndTheCell) {
+  PaintFixture f;
+  f.Grid.Cells().RowAt(1)->PainterValue = 7;
+  TNxCustomColumn* column = f.Grid.Columns().Item(1);
+  column->SetDrawingOptions(doCustom);
+  Lines seen;
+  f.Painter.OnCustomDrawCell = [&](TNxGridSender, int c, int r, const TGridRect&, TCellState) {
+    if (c != 1) return;
+    const TColumnDisplay& d = *column->Display();
+    seen.push_back(std::to_string(r) + " " + std::to_string(d.PainterValue) + " " +
+                   platform::TRecordingGridHost::Rect(d.ClientRect) + " " + std::string(d.DisplayText.begin(), d.DisplayText.end()));
+  };
+  f.Paint();
+  EXPECT_EQ(seen, (Lines{"0 -1 (27,18,87,34) n0", "1 7 (27,34,87,50) n1", "2 -1 (27,50,87,66) n2"}));
 }
 
 }  // namespace
