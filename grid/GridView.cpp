@@ -15,12 +15,18 @@ TNxGridView::TNxGridView(TNxCustomGridControl& grid) : fGrid(grid), fPainter(gri
 
 TNxGridView::~TNxGridView() {
   if (fHost && fRollTimer != 0) fHost->StopTimer(fRollTimer);
-  if (fHost) fHost->SetPaintClient(nullptr);
+  Detach();
+}
+
+// A client that someone else put on the host since stays there.
+void TNxGridView::Detach() {
+  if (fHost && fHost->PaintClient() == this) fHost->SetPaintClient(nullptr);
 }
 
 void TNxGridView::Attach(platform::TGridHost* host) {
-  if (host == fHost) return;
-  if (fHost) fHost->SetPaintClient(nullptr);
+  // Attaching to the same host again takes it back when another client replaced the grid.
+  if (host == fHost && (!fHost || fHost->PaintClient() == this)) return;
+  if (host != fHost) Detach();
   fHost = host;
   if (fHost) fHost->SetPaintClient(this);
 }

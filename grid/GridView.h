@@ -58,6 +58,7 @@ public:
   int RollDirection() const { return fRollDirection; }
 
 private:
+  void Detach();
   void RollTick();
   static int DirectionOf(int dy);
   void StartRollTimer(int interval);

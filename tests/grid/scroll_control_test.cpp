@@ -206,3 +206,38 @@ TEST(SizeChanges, AutoSizingColumnsRefitTheNewWidth) {
 
 }  // namespace
 }  // namespace yl
+
+namespace yl {
+namespace {
+
+// Something else that paints the window for a while.
+class OtherClient : public platform::TGridPaintClient {
+public:
+  void PaintGrid(platform::TCanvas&, const platform::TGridRect&) override {}
+  void ScrollRequest(TGridScrollBarKind, int) override {}
+  bool WheelTurned(int, bool) override { return false; }
+  void FocusChanged(bool) override {}
+  bool CellAtPoint(int, int, int&, int&) override { return false; }
+};
+
+TEST(GridWindow, AReplacedPaintClientIsTakenBackBySettingTheHostAgainAndKeptAtDestruction) {
+  platform::TRecordingGridHost host;
+  OtherClient other;
+  {
+    TNxGrid grid(&host);
+    EXPECT_EQ(host.PaintClient(), &grid.View());
+    host.SetPaintClient(&other);
+    grid.SetHost(&host);
+    EXPECT_EQ(host.PaintClient(), &grid.View());
+    host.SetPaintClient(&other);
+  }
+  // The grid went away without clearing a client that is not its own.
+  EXPECT_EQ(host.PaintClient(), &other);
+  {
+    TNxGrid grid(&host);
+  }
+  EXPECT_EQ(host.PaintClient(), nullptr);
+}
+
+}  // namespace
+}  // namespace yl

@@ -81,6 +81,8 @@ public:
 
   // Hands painting, scroll requests and focus to `client` (null: back to the host's own look).
   virtual void SetPaintClient(TGridPaintClient* client) {}
+  // The client set last (null: none, or a host that keeps no client).
+  virtual TGridPaintClient* PaintClient() const { return nullptr; }
 };
 
 }  // namespace yl::platform

@@ -24,6 +24,9 @@ public:
   bool ScrollBarShown[2] = {};
 
   TGridRect ClientRect() const override { return Client; }
+  TGridPaintClient* PaintClientSet = nullptr;  // what SetPaintClient gave last
+  void SetPaintClient(TGridPaintClient* client) override { PaintClientSet = client; }
+  TGridPaintClient* PaintClient() const override { return PaintClientSet; }
 
   void InvalidateRect(const TGridRect& r) override {
     if (Recording) Calls.push_back("invalidate " + Rect(r));

@@ -45,6 +45,7 @@ public:
   int StartTimer(int intervalMs, std::function<void()> onTick) override;
   void StopTimer(int id) override;
   void SetPaintClient(TGridPaintClient* client) override;
+  TGridPaintClient* PaintClient() const override { return client_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
