@@ -14,7 +14,7 @@ TNxGridView::TNxGridView(TNxCustomGridControl& grid) : fGrid(grid), fPainter(gri
 }
 
 TNxGridView::~TNxGridView() {
-  if (fHost && fRollTimer != 0) fHost->StopTimer(fRollTimer);
+  fGrid.RollEnd();
   Detach();
 }
 
@@ -182,53 +182,10 @@ void TNxGridView::ClientResized(int oldWidth, int oldHeight) {
   }
 }
 
-int TNxGridView::DirectionOf(int dy) {
-  if (dy < -kRollDeadAbove) return -1;
-  if (dy >= kRollDeadBelow) return 1;
-  return 0;
-}
+bool TNxGridView::RollStart(int x, int y) { return fGrid.RollStart(x, y); }
 
-void TNxGridView::StartRollTimer(int interval) {
-  if (!fHost) return;
-  if (fRollTimer != 0) fHost->StopTimer(fRollTimer);
-  fRollInterval = interval;
-  fRollTimer = fHost->StartTimer(interval, [this] { RollTick(); });
-}
+int TNxGridView::RollMove(int x, int y) { return fGrid.RollMove(x, y); }
 
-bool TNxGridView::RollStart(int x, int y) {
-  if (!RollEnabled || !fHost) return false;
-  fRolling = true;
-  fRollOriginY = fRollPointerY = y;
-  fRollDirection = 0;
-  StartRollTimer(kRollFirstInterval);
-  (void)x;
-  return true;
-}
-
-int TNxGridView::RollMove(int, int y) {
-  if (!fRolling) return 0;
-  fRollPointerY = y;
-  fRollDirection = DirectionOf(y - fRollOriginY);
-  return fRollDirection;
-}
-
-void TNxGridView::RollTick() {
-  if (!fRolling) return;
-  const int dy = fRollPointerY - fRollOriginY;
-  const int interval = std::max(1, kRollSlowest - std::abs(dy));
-  if (interval != fRollInterval) StartRollTimer(interval);
-  const int direction = DirectionOf(dy);
-  if (direction < 0) ScrollRequest(TGridScrollBarKind::Vertical, scLineUp);
-  if (direction > 0) ScrollRequest(TGridScrollBarKind::Vertical, scLineDown);
-}
-
-void TNxGridView::RollEnd() {
-  if (!fRolling) return;
-  fRolling = false;
-  fRollDirection = 0;
-  if (fHost && fRollTimer != 0) fHost->StopTimer(fRollTimer);
-  fRollTimer = 0;
-  fRollInterval = 0;
-}
+void TNxGridView::RollEnd() { fGrid.RollEnd(); }
 
 }  // namespace yl

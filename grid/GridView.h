@@ -47,27 +47,8 @@ public:
   int RollMove(int x, int y) override;
   void RollEnd() override;
 
-  // ---- roll scrolling
-  static constexpr int kRollFirstInterval = 1;  // ms
-  static constexpr int kRollSlowest = 100;      // ms between rows when the pointer rests at the origin
-  static constexpr int kRollDeadAbove = 5;      // up only when more than this above the origin
-  static constexpr int kRollDeadBelow = 6;      // down from this far below the origin
-  bool RollEnabled = true;
-  bool Rolling() const { return fRolling; }
-  // -1 up, 0 none, 1 down.
-  int RollDirection() const { return fRollDirection; }
-
 private:
   void Detach();
-  void RollTick();
-  static int DirectionOf(int dy);
-  void StartRollTimer(int interval);
-  bool fRolling = false;
-  int fRollOriginY = 0;
-  int fRollPointerY = 0;
-  int fRollDirection = 0;
-  int fRollTimer = 0;
-  int fRollInterval = 0;
   TNxCustomGridControl& fGrid;
   TGridPainter fPainter;
   platform::TGridHost* fHost;

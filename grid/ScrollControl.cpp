@@ -1,5 +1,8 @@
 #include "grid/ScrollControl.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace yl {
 
 using platform::TGridScrollBarKind;
@@ -14,6 +17,7 @@ TNxCustomScrollControl::TNxCustomScrollControl(platform::TGridHost* host)
 }
 
 void TNxCustomScrollControl::SetScrollHost(platform::TGridHost* host) {
+  RollEnd();  // its timer runs on the old window
   fScrollHost = host;
   fHorzScrollBar.SetHost(host);
   fVertScrollBar.SetHost(host);
@@ -74,6 +78,58 @@ void TNxCustomScrollControl::ScrollMessage(TGridScrollBarKind kind, int code) {
   }
   AfterScrollMessage(kind);
   Scrolled(kind, bar.Position());
+}
+
+// ---- roll scrolling
+
+TNxCustomScrollControl::~TNxCustomScrollControl() { RollEnd(); }
+
+int TNxCustomScrollControl::RollDirectionOf(int dy) {
+  if (dy < -kRollDeadAbove) return -1;
+  if (dy >= kRollDeadBelow) return 1;
+  return 0;
+}
+
+void TNxCustomScrollControl::StartRollTimer(int interval) {
+  if (!fScrollHost) return;
+  if (fRollTimer != 0) fScrollHost->StopTimer(fRollTimer);
+  fRollInterval = interval;
+  fRollTimer = fScrollHost->StartTimer(interval, [this] { RollTick(); });
+}
+
+bool TNxCustomScrollControl::RollStart(int, int y) {
+  if (!fRollEnabled || !fScrollHost) return false;
+  fRolling = true;
+  fRollOriginY = fRollPointerY = y;
+  fRollDirection = 0;
+  StartRollTimer(kRollFirstInterval);
+  return true;
+}
+
+int TNxCustomScrollControl::RollMove(int, int y) {
+  if (!fRolling) return 0;
+  fRollPointerY = y;
+  fRollDirection = RollDirectionOf(y - fRollOriginY);
+  return fRollDirection;
+}
+
+void TNxCustomScrollControl::RollTick() {
+  if (!fRolling) return;
+  const int dy = fRollPointerY - fRollOriginY;
+  const int interval = std::max(1, kRollSlowest - std::abs(dy));
+  if (interval != fRollInterval) StartRollTimer(interval);
+  const int direction = RollDirectionOf(dy);
+  if (direction < 0) fVertScrollBar.LineUp();
+  if (direction > 0) fVertScrollBar.LineDown();
+}
+
+void TNxCustomScrollControl::RollEnd() {
+  if (!fRolling) return;
+  fRolling = false;
+  fRollDirection = 0;
+  if (fScrollHost && fRollTimer != 0) fScrollHost->StopTimer(fRollTimer);
+  fRollTimer = 0;
+  fRollInterval = 0;
 }
 
 }  // namespace yl

@@ -24,7 +24,7 @@ public:
   static constexpr int kInitialLargeChange = 10;
 
   explicit TNxCustomScrollControl(platform::TGridHost* host);
-  ~TNxCustomScrollControl() override = default;
+  ~TNxCustomScrollControl() override;
   TNxCustomScrollControl(const TNxCustomScrollControl&) = delete;
   TNxCustomScrollControl& operator=(const TNxCustomScrollControl&) = delete;
 
@@ -52,6 +52,22 @@ public:
   // bottom; end of scroll keeps the position), kept inside 0 .. max - page + 1; the bar moves
   // there and the scroll event fires once more with the position.
   void ScrollMessage(platform::TGridScrollBarKind kind, int code);
+
+  // ---- middle-button roll scrolling: the button went down at a client point (false: rolling is
+  // off or there is no window), the pointer moved (answer: -1 up, 0 resting, 1 down), the button
+  // came up. While rolling, a timer scrolls one line per tick, faster the farther the pointer is.
+  static constexpr int kRollFirstInterval = 1;  // ms
+  static constexpr int kRollSlowest = 100;      // ms between rows when the pointer rests at the origin
+  static constexpr int kRollDeadAbove = 5;      // up only when more than this above the origin
+  static constexpr int kRollDeadBelow = 6;      // down from this far below the origin
+  bool RollEnabled() const { return fRollEnabled; }
+  void SetRollEnabled(bool v) { fRollEnabled = v; }
+  bool Rolling() const { return fRolling; }
+  // -1 up, 0 none, 1 down.
+  int RollDirection() const { return fRollDirection; }
+  bool RollStart(int x, int y);
+  int RollMove(int x, int y);
+  void RollEnd();
 
   // ---- TNxScrollBarOwner
   void ScrollBarShift(TNxCustomScrollBar& bar, int from, int to) override;
@@ -87,6 +103,17 @@ private:
   TNxScrollBar fVertScrollBar;
   TScrollBars fScrollBars{sbHorizontal, sbVertical};
   bool fMouseWheelEnabled = true;
+
+  void RollTick();
+  static int RollDirectionOf(int dy);
+  void StartRollTimer(int interval);
+  bool fRollEnabled = true;
+  bool fRolling = false;
+  int fRollOriginY = 0;
+  int fRollPointerY = 0;
+  int fRollDirection = 0;
+  int fRollTimer = 0;
+  int fRollInterval = 0;
 };
 
 // The scrollable control as components use it.

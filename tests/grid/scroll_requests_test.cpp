@@ -150,9 +150,9 @@ TEST(ScrollRequests, RollingBelowTheOriginScrollsOneRowPerInterval) {
   EXPECT_EQ(f.Grid.TopRow(), 2);
   EXPECT_FALSE(f.Host.FireTimer(1));
   view.RollEnd();
-  EXPECT_FALSE(view.Rolling());
+  EXPECT_FALSE(f.Grid.Rolling());
   EXPECT_FALSE(f.Host.FireTimer(2));
-  view.RollEnabled = false;
+  f.Grid.SetRollEnabled(false);
   EXPECT_FALSE(view.RollStart(0, 0));
 }
 
