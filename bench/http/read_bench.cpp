@@ -144,18 +144,21 @@ double ReadFloorOnce(std::vector<char>& buffer) {
   return total == kBody ? seconds : -1;
 }
 
+// One connection to the sender, the whole body read with ReadToStream into `stream`.
+void ReadBodyInto(yl::TMemoryStream& stream) {
+  yl::TIdTCPClient client;
+  client.SetHost("127.0.0.1");
+  client.SetPort(Sender().Port());
+  client.OpenConnection();
+  client.ReadToStream(stream, kBody, false);
+  client.CloseConnection();
+}
+
 // One ReadToStream of the whole body into a new memory stream; seconds, negative on failure.
 double ReadOursOnce() {
   auto start = std::chrono::steady_clock::now();
   yl::TMemoryStream stream;
-  {
-    yl::TIdTCPClient client;
-    client.SetHost("127.0.0.1");
-    client.SetPort(Sender().Port());
-    client.OpenConnection();
-    client.ReadToStream(stream, kBody, false);
-    client.CloseConnection();
-  }
+  ReadBodyInto(stream);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   bool ok = stream.Size() == kBody && stream.Memory()[kBody - 1] == 'a' + (kBody - 1) % kPattern % 26;
   return ok ? seconds : -1;
@@ -192,14 +195,7 @@ void BM_ReadToStream(benchmark::State& state) {
     TPeakMemory memory;
     auto start = std::chrono::steady_clock::now();
     yl::TMemoryStream stream;
-    {
-      yl::TIdTCPClient client;
-      client.SetHost("127.0.0.1");
-      client.SetPort(Sender().Port());
-      client.OpenConnection();
-      client.ReadToStream(stream, kBody, false);
-      client.CloseConnection();
-    }
+    ReadBodyInto(stream);
     gOurs.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     gOurs.peak = std::max(gOurs.peak, memory.Stop());
     ++gOurs.runs;
@@ -243,14 +239,7 @@ void BM_ReadToStreamReusedMemory(benchmark::State& state) {
   for (auto _ : state) {
     stream.SetSize(0);
     auto start = std::chrono::steady_clock::now();
-    {
-      yl::TIdTCPClient client;
-      client.SetHost("127.0.0.1");
-      client.SetPort(Sender().Port());
-      client.OpenConnection();
-      client.ReadToStream(stream, kBody, false);
-      client.CloseConnection();
-    }
+    ReadBodyInto(stream);
     gReused.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++gReused.runs;
     if (stream.Size() != kBody) state.SkipWithError("wrong body");

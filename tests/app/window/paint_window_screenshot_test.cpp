@@ -48,23 +48,33 @@ protected:
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr) new QApplication(argc, argv);
   }
+
+  TWindowServices Services(const testing::TSiteProcess& site) const {
+    TWindowServices s;
+    s.CatalogueHost = site.CatalogueHost();
+    s.DownloadHost = site.DownloadHost();
+    s.WorkingFolder = folder.Path;
+    s.OpenWebPage = [](const std::string&) { return true; };
+    return s;
+  }
+
+  // Shows the window and runs a search of `pages` through its widgets; returns the window.
+  static QWidget* ShowAndSearch(TWindowProgram& p, const char* pages) {
+    p.Window().Show();
+    QApplication::processEvents();
+    QWidget* window = p.Window().Widget();
+    window->findChild<QComboBox*>("cbb1")->setEditText(pages);
+    QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    return window;
+  }
   testing::TTempFolder folder;
   platform::TRecordingDialogs dialogs;
 };
 
 TEST_F(GridScreenshot, AfterASearchTheHeadersAndRowsArePainted) {
   testing::TSiteProcess site;
-  TWindowServices s;
-  s.CatalogueHost = site.CatalogueHost();
-  s.DownloadHost = site.DownloadHost();
-  s.WorkingFolder = folder.Path;
-  s.OpenWebPage = [](const std::string&) { return true; };
-  TWindowProgram p(s, &dialogs);
-  p.Window().Show();
-  QApplication::processEvents();
-  QWidget* window = p.Window().Widget();
-  window->findChild<QComboBox*>("cbb1")->setEditText("1");
-  QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  TWindowProgram p(Services(site), &dialogs);
+  QWidget* window = ShowAndSearch(p, "1");
   TForm1& f = p.Form1();
   const int rows = f.NxGrid1->RowTotal();
   ASSERT_GT(rows, 0);
@@ -106,17 +116,8 @@ TEST_F(GridScreenshot, AfterASearchTheHeadersAndRowsArePainted) {
 
 TEST_F(GridScreenshot, WheelAndMiddleButtonRollScrollTheRows) {
   testing::TSiteProcess site;
-  TWindowServices s;
-  s.CatalogueHost = site.CatalogueHost();
-  s.DownloadHost = site.DownloadHost();
-  s.WorkingFolder = folder.Path;
-  s.OpenWebPage = [](const std::string&) { return true; };
-  TWindowProgram p(s, &dialogs);
-  p.Window().Show();
-  QApplication::processEvents();
-  QWidget* window = p.Window().Widget();
-  window->findChild<QComboBox*>("cbb1")->setEditText("2");
-  QTest::mouseClick(window->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  TWindowProgram p(Services(site), &dialogs);
+  QWidget* window = ShowAndSearch(p, "2");
   TForm1& f = p.Form1();
   QWidget* grid = window->findChild<QWidget*>("NxGrid1");
   ASSERT_GT(f.NxGrid1->RowTotal(), f.NxGrid1->RowsThatFit() + 3) << "the search must fill more than a view";
