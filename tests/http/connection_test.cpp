@@ -271,7 +271,8 @@ TEST_F(ConnectionTest, ReadAllReturnsBytesQueuedBeforeTheCloseWasNoticed) {
 }
 
 TEST_F(ConnectionTest, AWriteToAResetPeerRaisesTheSendsError) {
-  Open(TServerScript().Reset());
+  // The pause lets the client finish opening: a reset that lands while it opens fails the open.
+  Open(TServerScript().Pause(100).Reset());
   ASSERT_TRUE(server->WaitFinished());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::string chunk = Bytes(65536);
