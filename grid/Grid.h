@@ -5,14 +5,9 @@
 #include <string>
 
 #include "grid/Cells.h"
-#include "grid/GridControl.h"
+#include "grid/CustomGrid.h"
 
 namespace yl {
-
-class TNxCustomGrid : public TNxCustomGridControl {
-public:
-  using TNxCustomGridControl::TNxCustomGridControl;
-};
 
 class TNxGrid : public TNxCustomGrid {
 public:
@@ -24,17 +19,17 @@ public:
 
   // ---- rows and cells
   // Appends `count` empty rows and returns NewestRow; a count below 1 changes nothing.
-  int AppendRows(int count);
+  int AppendRows(int count) override;
   void RemoveAllRows();
   // Straight from the row store: an index outside raises "List index out of bounds (%d)".
   TCell* CellAt(int column, int row) override;
   // Out of range: no error, nothing changed, and CellText gives the empty text.
-  std::u16string CellText(int column, int row);
-  void SetCellText(int column, int row, const std::u16string& text);
+  std::u16string CellText(int column, int row) override;
+  void SetCellText(int column, int row, const std::u16string& text) override;
   int RowTotal() const override { return fCells->RowCount(); }
   void InsertRowAt(int index);
   void DeleteRowAt(int index);
-  void MoveRowTo(int from, int to);
+  void MoveRowTo(int from, int to) override;
   void AddChildRow(int parent, bool asLast);
   void ExpandRow(int row, bool expanded);
   void SortByColumn(int column, bool ascending);
@@ -50,7 +45,7 @@ public:
   int RowPainterValue(int row) const override;
   void SetRowVisible(int row, bool visible);
   int RowHeight(int row) override;
-  void SetRowHeight(int row, int height);
+  void SetRowHeight(int row, int height) override;
   void SetRowSize(int v) override;
 
   // Computes the footer value of every column with a formula; with `shownOnly`, rows that are not

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/Column.h"
+#include "grid/CustomGrid.h"
 
 namespace yl {
 
@@ -65,6 +66,54 @@ void TNxGridView::FocusChanged(bool focused) {
     fGrid.InvalidateBody();
   }
   RepaintCurrent();
+  if (TNxCustomGrid* grid = InputGrid()) {
+    if (focused)
+      grid->FocusGained();
+    else
+      grid->FocusLost();
+  }
+}
+
+TNxCustomGrid* TNxGridView::InputGrid() { return dynamic_cast<TNxCustomGrid*>(&fGrid); }
+
+void TNxGridView::MouseDown(int button, unsigned shift, int x, int y) {
+  if (TNxCustomGrid* grid = InputGrid()) grid->MouseDown(static_cast<TMouseButton>(button), shift, x, y);
+}
+void TNxGridView::MouseMove(unsigned shift, int x, int y) {
+  if (TNxCustomGrid* grid = InputGrid()) grid->MouseMove(shift, x, y);
+}
+void TNxGridView::MouseUp(int button, unsigned shift, int x, int y) {
+  if (TNxCustomGrid* grid = InputGrid()) grid->MouseUp(static_cast<TMouseButton>(button), shift, x, y);
+}
+bool TNxGridView::KeyDown(int key, unsigned shift) {
+  TNxCustomGrid* grid = InputGrid();
+  if (grid == nullptr) return false;
+  int k = key;
+  grid->KeyDown(k, shift);
+  return k == 0;
+}
+void TNxGridView::CharInput(char16_t c) {
+  if (TNxCustomGrid* grid = InputGrid()) grid->KeyPress(c);
+}
+unsigned TNxGridView::DialogCode() {
+  TNxCustomGrid* grid = InputGrid();
+  return grid ? grid->DialogCode() : 0;
+}
+void TNxGridView::FocusEntered(bool entered, bool byKeyboard) {
+  TNxCustomGrid* grid = InputGrid();
+  if (grid == nullptr) return;
+  if (entered && byKeyboard) grid->Entered();
+  if (!entered) grid->Exited();
+}
+void TNxGridView::MouseEnter() {
+  if (TNxCustomGrid* grid = InputGrid()) grid->MouseEntered();
+}
+void TNxGridView::MouseLeave() {
+  if (TNxCustomGrid* grid = InputGrid()) grid->MouseLeft();
+}
+void TNxGridView::ApplicationActivated(bool active) {
+  TNxCustomGrid* grid = InputGrid();
+  if (grid != nullptr && !active) grid->ApplicationDeactivated();
 }
 
 void TNxGridView::RepaintCurrent() {

@@ -7,6 +7,8 @@
 
 namespace yl {
 
+class TNxCustomGrid;
+
 class TNxGridView : public platform::TGridPaintClient {
 public:
   static constexpr int kResizeZoneAbove = 3;
@@ -46,8 +48,21 @@ public:
   bool RollStart(int x, int y) override;
   int RollMove(int x, int y) override;
   void RollEnd() override;
+  // Input goes on to the grid's pointer and keyboard handling (grid/CustomGrid.h).
+  void MouseDown(int button, unsigned shift, int x, int y) override;
+  void MouseMove(unsigned shift, int x, int y) override;
+  void MouseUp(int button, unsigned shift, int x, int y) override;
+  bool KeyDown(int key, unsigned shift) override;
+  void CharInput(char16_t c) override;
+  unsigned DialogCode() override;
+  void FocusEntered(bool entered, bool byKeyboard) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  void ApplicationActivated(bool active) override;
 
 private:
+  // The grid with input handling (null for a bare control).
+  TNxCustomGrid* InputGrid();
   void Detach();
   TNxCustomGridControl& fGrid;
   TGridPainter fPainter;

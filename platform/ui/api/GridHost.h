@@ -2,9 +2,13 @@
 // What the grid control needs from the window it lives in. The grid model, its layout, painting and
 // input code call these; the Qt implementation and the recording double below answer them.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/ui/api/Canvas.h"
 #include "platform/ui/api/GridGeometry.h"
+#include "platform/ui/api/Input.h"
 
 namespace yl::platform {
 
@@ -50,6 +54,75 @@ public:
   virtual bool RollStart(int x, int y) { return false; }
   virtual int RollMove(int x, int y) { return 0; }
   virtual void RollEnd() {}
+
+  // ---- input (client pixels; buttons and shift bits as in Input.h)
+  virtual void MouseDown(int button, unsigned shift, int x, int y) {}
+  virtual void MouseMove(unsigned shift, int x, int y) {}
+  virtual void MouseUp(int button, unsigned shift, int x, int y) {}
+  // A key went down (virtual-key code); true when the grid used it.
+  virtual bool KeyDown(int key, unsigned shift) { return false; }
+  // A character was typed (after KeyDown of its key).
+  virtual void CharInput(char16_t c) {}
+  // Which keys the window wants for itself (dlgc bits, Input.h); the others (Tab) move the focus.
+  virtual unsigned DialogCode() { return 0; }
+  // The keyboard focus entered (true) or left the window; `byKeyboard` when Tab moved it.
+  virtual void FocusEntered(bool entered, bool byKeyboard) {}
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+  // The application became active (true) or another application did.
+  virtual void ApplicationActivated(bool active) {}
+};
+
+// The single-line edit control the grid places over a cell while it is being edited. Its text is
+// wide text; the host converts to and from what the control keeps.
+class TGridEditWindow {
+public:
+  virtual ~TGridEditWindow() = default;
+  virtual std::u16string Text() const = 0;
+  // Sets the text; OnChange fires as for typing.
+  virtual void SetText(const std::u16string& text) = 0;
+  virtual void SelectAll() = 0;
+  virtual void CaretToEnd() = 0;
+  // Client pixels of the grid's window.
+  virtual void SetBounds(const TGridRect& rect) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+  virtual void SetColor(TCanvasColor color) = 0;
+  virtual void SetFont(const TCanvasFont& font) = 0;
+  // 0 left, 1 right, 2 centre.
+  virtual void SetAlignment(int alignment) = 0;
+  virtual void SetMargins(int left, int right) = 0;
+  virtual void SetRightToLeft(bool rtl) = 0;
+
+  // Every change of the text, typed or set.
+  std::function<void()> OnChange;
+  // Keys reach the grid before the control: answer true to keep the key from the control.
+  std::function<bool(int key, unsigned shift)> OnKeyDown;
+  // Characters likewise (Enter and Escape arrive here too); true keeps it from the control.
+  std::function<bool(char16_t c)> OnChar;
+  // The control lost the keyboard focus to another window than the grid's.
+  std::function<void()> OnFocusLost;
+};
+
+// A borderless floating window above everything (the column drag box and the drop arrows). It
+// paints through `OnPaint` and may have a polygonal shape.
+class TGridFlyout {
+public:
+  virtual ~TGridFlyout() = default;
+  // Screen pixels.
+  virtual void SetBounds(const TGridRect& screenRect) = 0;
+  virtual TGridRect Bounds() const = 0;
+  // The window's region as a polygon in its own pixels; empty: the whole rectangle.
+  virtual void SetShape(const std::vector<TGridPoint>& polygon) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  virtual void Repaint() = 0;
+
+  std::function<void(TCanvas& canvas)> OnPaint;
 };
 
 class TGridHost {
@@ -78,6 +151,26 @@ public:
   // or stopped id does nothing.
   virtual int StartTimer(int intervalMs, std::function<void()> onTick) = 0;
   virtual void StopTimer(int id) = 0;
+
+  // ---- input services
+  // Cursor ids as in Input.h (0: the default arrow). The global cursor overrides every window's
+  // while it is not 0.
+  virtual void SetCursor(int cursorId) {}
+  virtual void SetGlobalCursor(int cursorId) {}
+  virtual void CaptureMouse() {}
+  virtual void ReleaseMouse() {}
+  virtual TGridPoint ClientToScreen(const TGridPoint& p) const { return p; }
+  virtual TGridPoint ScreenToClient(const TGridPoint& p) const { return p; }
+  // Asks the parent window to handle the key later (Tab / Shift+Tab: move the focus on or back).
+  virtual void PostKeyToParent(int key, unsigned shift) {}
+  virtual void SetFocus() {}
+  virtual bool Focused() const { return false; }
+  // The hint window: `text` shown with its top-left corner at a client point; HideHint removes it.
+  virtual void ShowHint(const std::u16string& text, const TGridPoint& clientPoint) {}
+  virtual void HideHint() {}
+  // Child and floating windows; null when the host has none (the grid then works without them).
+  virtual std::unique_ptr<TGridEditWindow> CreateEditWindow() { return nullptr; }
+  virtual std::unique_ptr<TGridFlyout> CreateFlyout() { return nullptr; }
 
   // Hands painting, scroll requests and focus to `client` (null: back to the host's own look).
   virtual void SetPaintClient(TGridPaintClient* client) {}

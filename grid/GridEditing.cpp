@@ -1,0 +1,14 @@
+#include "grid/GridEditing.h"
+
+namespace yl {
+
+TGridEditing::TGridEditing(TNxCustomGrid& grid) : fGrid(grid) {}
+TGridEditing::~TGridEditing() = default;
+
+void TGridEditing::Start(int, int, const std::u16string&) {}
+void TGridEditing::Apply() {}
+void TGridEditing::End() { fGrid.TNxCustomGridControl::EndEditing(); }
+void TGridEditing::AcceptInputLine() {}
+bool TGridEditing::EditorKeyDown(int, TShiftState) { return false; }
+
+}  // namespace yl
