@@ -20,6 +20,8 @@ public:
   void End();
   void AcceptInputLine();
   TNxCustomEdit* ActiveEditor() const { return fActive; }
+  // Makes the input line the active line (true) or goes back to the rows.
+  void SetInputLineActive(bool active);
   // A key for the open editor, seen before the editor: true when it was used up.
   bool EditorKeyDown(int key, TShiftState shift);
 

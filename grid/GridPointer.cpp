@@ -16,5 +16,6 @@ int TGridPointer::ColumnResizeZoneAt(int) { return -1; }
 void TGridPointer::CancelDrag() {}
 void TGridPointer::HideHint() {}
 void TGridPointer::EndHotTracking() {}
+bool TGridPointer::PlayKey(int, int, char16_t) { return false; }
 
 }  // namespace yl

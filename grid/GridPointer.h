@@ -28,6 +28,10 @@ public:
   void CancelDrag();
   void HideHint();
   void EndHotTracking();
+  // Hands a typed character to the interactive behaviour of the cell's column (Space toggles a
+  // check box) after OnBeforeEdit accepts; false when the column has no such behaviour or the
+  // grid is read-only.
+  bool PlayKey(int column, int row, char16_t key);
 
 private:
   TNxCustomGrid& fGrid;
