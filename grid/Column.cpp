@@ -12,11 +12,6 @@ constexpr int kMinFitWidth = 8;
 constexpr int kEditorLeftMargin = 1;
 }  // namespace
 
-
-TNxCustomEdit::~TNxCustomEdit() {
-  for (TNxCustomColumn* c : std::vector<TNxCustomColumn*>(fUsers)) c->EditorDestroyed(this);
-}
-
 TNxCustomColumn::TNxCustomColumn()
     : fFooter(std::make_unique<TColumnFooter>(this)),
       fHeader(std::make_unique<TColumnHeader>(this)),
@@ -95,7 +90,7 @@ void TNxCustomColumn::PrepareEditor(TNxCustomEdit& editor) const {
   editor.Alignment = fAlignment;
   editor.Border = false;
   editor.BorderWidth = 0;
-  editor.LeftMargin = kEditorLeftMargin;
+  editor.EditMargins.Left = kEditorLeftMargin;
 }
 
 // ---- setters

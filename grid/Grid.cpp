@@ -6,6 +6,7 @@
 #include "core/Exception.h"
 #include "core/Text.h"
 #include "grid/CellConvert.h"
+#include "grid/GridEditing.h"
 
 namespace yl {
 
@@ -141,7 +142,7 @@ void TNxGrid::RemoveAllRows() {
   fTopRow = 0;
   fCurrentColumn = 0;
   fCurrentRow = -1;
-  EndEditing();
+  EditingPart().Close();
   fCells->ClearRows();
   fTopRow = fFirstShownRow = fLastShownRow = 0;
   VertScrollBar().SetPositionValue(0);
@@ -156,7 +157,7 @@ void TNxGrid::RemoveAllRows() {
 
 void TNxGrid::InsertRowAt(int index) {
   if (index < 0 || index > RowTotal()) RaiseListIndexError(index);
-  EndEditing();
+  EditingPart().Close();
   if (index < fFirstShownRow) {
     fFirstShownRow = index;
     if (VertPosition() == 0) fTopRow = fFirstShownRow;
@@ -174,7 +175,7 @@ void TNxGrid::InsertRowAt(int index) {
 
 void TNxGrid::DeleteRowAt(int index) {
   TRow* row = fCells->RowAt(index);  // raises for a row outside the store
-  EndEditing();
+  EditingPart().Close();
   const int descendants = fCells->DescendantCount(index);
   if (descendants > 0) {
     for (int k = 0; k < descendants; ++k) fCells->DeleteRow(index + 1);
@@ -212,7 +213,7 @@ void TNxGrid::DeleteRowAt(int index) {
 
 void TNxGrid::MoveRowTo(int from, int to) {
   InvalidateAllParts();
-  EndEditing();
+  EditingPart().Close();
   if (from == to) return;
   const bool fromShown = RowVisible(from);
   const bool toShown = RowVisible(to);
@@ -258,7 +259,7 @@ void TNxGrid::ExpandRow(int row, bool expanded) {
 void TNxGrid::SortByColumn(int column, bool ascending) {
   TNxCustomColumn* col = Columns().Item(column);
   if (!col->Options().Contains(coCanSort)) return;
-  EndEditing();
+  EditingPart().Close();
   fSortedColumn = col;
   if (OnSortColumn) OnSortColumn(this, column, col->SortKind() == skAscending);
   TRow* current = fCurrentRow >= 0 && fCurrentRow < RowTotal() ? fCells->RowAt(fCurrentRow) : nullptr;

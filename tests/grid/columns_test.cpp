@@ -173,7 +173,7 @@ TEST(Column, EditAbilityAndEditorPreparation) {
   EXPECT_TRUE(editor.Visible);
   EXPECT_EQ(editor.Alignment, taCenter);
   EXPECT_FALSE(editor.Border);
-  EXPECT_EQ(editor.LeftMargin, 1);
+  EXPECT_EQ(editor.EditMargins.Left, 1);
   EXPECT_EQ(editor.MaxLength, 12);
   EXPECT_EQ(editor.PasswordChar, u'#');
 
