@@ -1,8 +1,10 @@
 #include "platform/ui/qt/QtGridHostWidget.h"
 
-#include <QFontMetrics>
+#include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -11,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/ui/qt/QtCanvas.h"
+#include "platform/ui/qt/QtGridInput.h"
 
 namespace yl::platform {
 
@@ -19,6 +22,16 @@ QString Q(const std::string& text) { return QString::fromUtf8(text.data(), stati
 constexpr unsigned kWordBreakFormat = 0x10;  // DT_WORDBREAK
 constexpr int kWheelStepRows = 3;
 constexpr int kWheelNotch = 120;
+
+// The grid's button number of a Qt button; -1 for the others.
+int ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return kButtonLeft;
+    case Qt::RightButton: return kButtonRight;
+    case Qt::MiddleButton: return kButtonMiddle;
+    default: return -1;
+  }
+}
 }  // namespace
 
 TQtGridHostWidget::TQtGridHostWidget(QWidget* parent)
@@ -38,12 +51,25 @@ TQtGridHostWidget::TQtGridHostWidget(QWidget* parent)
                    [this] { BarAction(TGridScrollBarKind::Vertical, -1); });
   QObject::connect(horizontal_, &QScrollBar::sliderReleased, this,
                    [this] { BarAction(TGridScrollBarKind::Horizontal, -1); });
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (client_ != nullptr) Run([this, state] { client_->ApplicationActivated(state == Qt::ApplicationActive); });
+  });
+}
+
+void TQtGridHostWidget::Run(const std::function<void()>& handler) {
+  if (Dispatch) {
+    Dispatch(handler);
+  } else {
+    handler();
+  }
 }
 
 void TQtGridHostWidget::SetPaintClient(TGridPaintClient* client) {
   client_ = client;
   // The grid shows its selection only while it has the focus, so a click must give it.
   setFocusPolicy(client_ != nullptr ? Qt::StrongFocus : Qt::NoFocus);
+  // The grid sets its cursors and hot-tracks headers from moves without a button held.
+  setMouseTracking(client_ != nullptr);
   update();
 }
 
@@ -63,25 +89,155 @@ void TQtGridHostWidget::BarAction(TGridScrollBarKind kind, int action) {
     case -1: code = 8; break;
     default: return;
   }
-  auto request = [this, kind, code] { client_->ScrollRequest(kind, code); };
-  if (Dispatch) {
-    Dispatch(request);
-  } else {
-    request();
-  }
+  Run([this, kind, code] { client_->ScrollRequest(kind, code); });
 }
 
 void TQtGridHostWidget::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  if (client_ != nullptr) client_->FocusChanged(true);
+  if (client_ != nullptr) Run([this] { client_->FocusChanged(true); });
+  NoteFocusIn(event->reason());
 }
 
 void TQtGridHostWidget::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
-  if (client_ != nullptr) client_->FocusChanged(false);
+  if (client_ != nullptr) Run([this] { client_->FocusChanged(false); });
+  NoteFocusOut(event->reason());
 }
 
-TQtGridHostWidget::~TQtGridHostWidget() = default;
+namespace {
+bool ByKeyboard(Qt::FocusReason reason) { return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason; }
+}  // namespace
+
+void TQtGridHostWidget::NoteFocusIn(Qt::FocusReason reason) {
+  if (entered_) return;  // from one of our own windows to another, or back after a pop-up
+  entered_ = true;
+  if (client_ != nullptr) Run([this, reason] { client_->FocusEntered(true, ByKeyboard(reason)); });
+}
+
+void TQtGridHostWidget::NoteFocusOut(Qt::FocusReason reason) {
+  if (!entered_ || !FocusLeavesGrid(reason)) return;
+  entered_ = false;
+  if (client_ != nullptr) Run([this, reason] { client_->FocusEntered(false, ByKeyboard(reason)); });
+}
+
+bool TQtGridHostWidget::FocusLeavesGrid(Qt::FocusReason reason) const {
+  // A pop-up menu gives the focus back when it closes; another application's window leaves the
+  // focus widget where it was for when this window is active again.
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+  const QWidget* now = QApplication::focusWidget();
+  return now == nullptr || (now != this && !isAncestorOf(now));
+}
+
+bool TQtGridHostWidget::event(QEvent* event) {
+  // Tab and Backtab normally move the focus before keyPressEvent sees them; the grid gets them
+  // when it asks for them.
+  if (event->type() == QEvent::KeyPress && client_ != nullptr) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      unsigned code = 0;
+      Run([&] { code = client_->DialogCode(); });
+      if ((code & dlgc::kWantTab) != 0) {
+        keyPressEvent(key);
+        return true;
+      }
+    }
+  }
+  return QWidget::event(event);
+}
+
+void TQtGridHostWidget::keyPressEvent(QKeyEvent* event) {
+  if (client_ == nullptr) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const int code = VirtualKeyOf(event->key());
+  const unsigned shift = ShiftStateOf(event->modifiers(), Qt::NoButton);
+  bool used = false;
+  if (code != 0) Run([&] { used = client_->KeyDown(code, shift); });
+  if (!used) {
+    for (char16_t c : KeyCharacters(*event)) {
+      if (client_ == nullptr) break;
+      Run([this, c] { client_->CharInput(c); });
+    }
+  }
+  event->accept();
+}
+
+void TQtGridHostWidget::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (client_ != nullptr) Run([this] { client_->MouseEnter(); });
+}
+
+void TQtGridHostWidget::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (client_ != nullptr) Run([this] { client_->MouseLeave(); });
+}
+
+TQtGridHostWidget::~TQtGridHostWidget() {
+  if (globalCursor_ != 0) QGuiApplication::restoreOverrideCursor();
+}
+
+void TQtGridHostWidget::SetCursor(int cursorId) {
+  if (cursorId == cursor::kDefault) {
+    unsetCursor();
+  } else {
+    setCursor(GridCursor(cursorId));
+  }
+}
+
+void TQtGridHostWidget::SetGlobalCursor(int cursorId) {
+  if (cursorId == globalCursor_) return;
+  if (cursorId == cursor::kDefault) {
+    QGuiApplication::restoreOverrideCursor();
+  } else if (globalCursor_ == cursor::kDefault) {
+    QGuiApplication::setOverrideCursor(GridCursor(cursorId));
+  } else {
+    QGuiApplication::changeOverrideCursor(GridCursor(cursorId));
+  }
+  globalCursor_ = cursorId;
+}
+
+void TQtGridHostWidget::CaptureMouse() { grabMouse(); }
+void TQtGridHostWidget::ReleaseMouse() {
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
+TGridPoint TQtGridHostWidget::ClientToScreen(const TGridPoint& p) const {
+  const QPoint s = mapToGlobal(QPoint(p.X, p.Y));
+  return {s.x(), s.y()};
+}
+
+TGridPoint TQtGridHostWidget::ScreenToClient(const TGridPoint& p) const {
+  const QPoint c = mapFromGlobal(QPoint(p.X, p.Y));
+  return {c.x(), c.y()};
+}
+
+void TQtGridHostWidget::PostKeyToParent(int key, unsigned shift) {
+  if (key != vk::kTab) return;
+  const bool forward = (shift & kShiftBit) == 0;
+  QMetaObject::invokeMethod(this, [this, forward] { focusNextPrevChild(forward); }, Qt::QueuedConnection);
+}
+
+void TQtGridHostWidget::SetFocus() { setFocus(Qt::OtherFocusReason); }
+bool TQtGridHostWidget::Focused() const { return hasFocus(); }
+
+void TQtGridHostWidget::ShowHint(const std::u16string& text, const TGridPoint& clientPoint) {
+  if (hint_ == nullptr) hint_ = new TQtGridHintWindow(this);
+  hint_->ShowAt(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
+                mapToGlobal(QPoint(clientPoint.X, clientPoint.Y)));
+}
+
+void TQtGridHostWidget::HideHint() {
+  if (hint_ != nullptr) hint_->hide();
+}
+
+QWidget* TQtGridHostWidget::HintWindow() const { return hint_; }
+
+std::unique_ptr<TGridEditWindow> TQtGridHostWidget::CreateEditWindow() {
+  return std::make_unique<TQtGridEditWindow>(*this);
+}
+
+std::unique_ptr<TGridFlyout> TQtGridHostWidget::CreateFlyout() { return std::make_unique<TQtGridFlyout>(*this); }
 
 void TQtGridHostWidget::SetContent(TGridContent* content) {
   content_ = content;
@@ -140,13 +296,7 @@ int TQtGridHostWidget::StartTimer(int intervalMs, std::function<void()> onTick) 
   const int id = ++lastTimer_;
   auto* timer = new QTimer(this);
   timer->setInterval(intervalMs);
-  QObject::connect(timer, &QTimer::timeout, this, [this, onTick = std::move(onTick)] {
-    if (Dispatch) {
-      Dispatch(onTick);
-    } else {
-      onTick();
-    }
-  });
+  QObject::connect(timer, &QTimer::timeout, this, [this, onTick = std::move(onTick)] { Run(onTick); });
   timers_[id] = timer;
   timer->start();
   return id;
@@ -174,14 +324,7 @@ void TQtGridHostWidget::resizeEvent(QResizeEvent*) {
   UpdateContentBar();
   const TGridRect old = lastClient_;
   lastClient_ = ClientRect();
-  if (client_ != nullptr && !(old == lastClient_)) {
-    auto resized = [this, old] { client_->ClientResized(old.Width(), old.Height()); };
-    if (Dispatch) {
-      Dispatch(resized);
-    } else {
-      resized();
-    }
-  }
+  if (client_ != nullptr && !(old == lastClient_)) Run([this, old] { client_->ClientResized(old.Width(), old.Height()); });
 }
 
 namespace {
@@ -196,16 +339,6 @@ QRegion RollMarkerRegion() {
   return region;
 }
 
-QCursor DownArrowCursor() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setPen(Qt::white);
-  p.setBrush(Qt::black);
-  p.drawPolygon(QPolygon({QPoint(3, 6), QPoint(12, 6), QPoint(7, 13)}));
-  p.drawRect(6, 1, 3, 5);
-  return QCursor(pixmap, 7, 13);
-}
 }  // namespace
 
 void TQtGridHostWidget::ShowRollMarker(const QPoint& globalOrigin) {
@@ -223,31 +356,40 @@ void TQtGridHostWidget::ShowRollMarker(const QPoint& globalOrigin) {
 }
 
 void TQtGridHostWidget::SetRollCursor(int direction) {
-  const QCursor cursor = direction < 0 ? QCursor(Qt::UpArrowCursor) : direction > 0 ? DownArrowCursor() : QCursor(Qt::SizeVerCursor);
+  const QCursor cursor = GridCursor(direction < 0 ? cursor::kRollUp : direction > 0 ? cursor::kRollDown : cursor::kRoll);
   setCursor(cursor);
   if (rollMarker_ != nullptr) rollMarker_->setCursor(cursor);
 }
 
 void TQtGridHostWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!rolling_ || client_ == nullptr) return;
+  if (client_ == nullptr) return;
   const QPoint p = event->position().toPoint();
-  int direction = 0;
-  auto move = [&] { direction = client_->RollMove(p.x(), p.y()); };
-  if (Dispatch) {
-    Dispatch(move);
-  } else {
-    move();
+  if (rolling_) {
+    int direction = 0;
+    Run([&] { direction = client_->RollMove(p.x(), p.y()); });
+    SetRollCursor(direction);
+    return;
   }
-  SetRollCursor(direction);
+  const unsigned shift = ShiftStateOf(event->modifiers(), event->buttons());
+  Run([&] { client_->MouseMove(shift, p.x(), p.y()); });
 }
 
-void TQtGridHostWidget::mouseReleaseEvent(QMouseEvent*) {
-  if (!rolling_) return;
-  rolling_ = false;
-  if (client_ != nullptr) client_->RollEnd();
-  if (rollMarker_ != nullptr) rollMarker_->hide();
-  unsetCursor();
-  releaseMouse();
+void TQtGridHostWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (rolling_) {
+    rolling_ = false;
+    if (client_ != nullptr) Run([this] { client_->RollEnd(); });
+    if (rollMarker_ != nullptr) rollMarker_->hide();
+    unsetCursor();
+    releaseMouse();
+    return;
+  }
+  if (client_ == nullptr) return;
+  const int button = ButtonOf(event->button());
+  if (button < 0) return;
+  const QPoint p = event->position().toPoint();
+  const unsigned shift = ShiftStateOf(event->modifiers(), event->buttons());
+  Run([&] { client_->MouseUp(button, shift, p.x(), p.y()); });
+  if (button == kButtonLeft && OnClicked) OnClicked();
 }
 
 void TQtGridHostWidget::UpdateContentBar() {
@@ -334,7 +476,6 @@ void TQtGridHostWidget::PaintContent() {
 }
 
 bool TQtGridHostWidget::CellAt(const QPoint& point, int& column, int& row) const {
-  if (client_ != nullptr) return content_ != nullptr && client_->CellAtPoint(point.x(), point.y(), column, row);
   if (content_ == nullptr || point.y() < kHeaderHeight) return false;
   const int first = vertical_->isVisible() ? vertical_->value() : 0;
   row = first + (point.y() - kHeaderHeight) / kRowHeight;
@@ -354,12 +495,7 @@ void TQtGridHostWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton && client_ != nullptr) {
     const QPoint p = event->position().toPoint();
     bool started = false;
-    auto start = [&] { started = client_->RollStart(p.x(), p.y()); };
-    if (Dispatch) {
-      Dispatch(start);
-    } else {
-      start();
-    }
+    Run([&] { started = client_->RollStart(p.x(), p.y()); });
     if (started) {
       rolling_ = true;
       SetRollCursor(0);
@@ -368,15 +504,14 @@ void TQtGridHostWidget::mousePressEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (client_ != nullptr) {
+    ClientPress(*event, 0);
+    return;
+  }
   int column = 0;
   int row = 0;
   if (CellAt(event->position().toPoint(), column, row)) {
-    auto select = [this, column, row] { content_->ContentCellClicked(column, row); };
-    if (Dispatch) {
-      Dispatch(select);
-    } else {
-      select();
-    }
+    Run([this, column, row] { content_->ContentCellClicked(column, row); });
     update();
   }
   if (event->button() == Qt::RightButton) {
@@ -386,17 +521,30 @@ void TQtGridHostWidget::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void TQtGridHostWidget::ClientPress(const QMouseEvent& event, unsigned extraShift) {
+  const int button = ButtonOf(event.button());
+  if (button != kButtonLeft && button != kButtonRight) return;  // the middle button only rolls
+  const QPoint p = event.position().toPoint();
+  const unsigned shift = ShiftStateOf(event.modifiers(), event.buttons()) | extraShift;
+  Run([&] { client_->MouseDown(button, shift, p.x(), p.y()); });
+  // The grid has made the clicked cell current before the menu opens for it.
+  if (button == kButtonRight && OnPopup) OnPopup(event.globalPosition().toPoint());
+}
+
+void TQtGridHostWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (client_ == nullptr || event->button() == Qt::MiddleButton) {
+    mousePressEvent(event);
+    return;
+  }
+  ClientPress(*event, kDoubleClickBit);
+}
+
 void TQtGridHostWidget::wheelEvent(QWheelEvent* event) {
   if (client_ != nullptr) {
     const int notches = event->angleDelta().y() / kWheelNotch;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     bool used = false;
-    auto turn = [&] { used = client_->WheelTurned(notches, ctrl); };
-    if (Dispatch) {
-      Dispatch(turn);
-    } else {
-      turn();
-    }
+    Run([&] { used = client_->WheelTurned(notches, ctrl); });
     if (used) {
       event->accept();
     } else {

@@ -3,6 +3,9 @@
 // scroll bars, text sizes, timers) and, until the grid paints itself, shows the grid's content in
 // the simplest way: a header line of captions, one line per row, the current row highlighted.
 // A left click makes a cell current; a right click does too and then opens the pop-up menu.
+// With a paint client set, the mouse, the keyboard and the focus go to the client instead, and
+// the input services (cursors, capture, hints, the in-place editor, flyouts) serve it.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -10,6 +13,7 @@
 
 #include "platform/ui/api/Controls.h"
 #include "platform/ui/api/GridHost.h"
+#include "platform/ui/qt/QtGridWindows.h"
 
 class QScrollBar;
 class QTimer;
@@ -47,6 +51,36 @@ public:
   void SetPaintClient(TGridPaintClient* client) override;
   TGridPaintClient* PaintClient() const override { return client_; }
 
+  // ---- TGridHost input services
+  void SetCursor(int cursorId) override;
+  void SetGlobalCursor(int cursorId) override;
+  void CaptureMouse() override;
+  void ReleaseMouse() override;
+  TGridPoint ClientToScreen(const TGridPoint& p) const override;
+  TGridPoint ScreenToClient(const TGridPoint& p) const override;
+  // Tab moves the focus to the next control and Shift+Tab to the previous one, once the events
+  // waiting now have run; other keys have no meaning for the parent form.
+  void PostKeyToParent(int key, unsigned shift) override;
+  void SetFocus() override;
+  bool Focused() const override;
+  void ShowHint(const std::u16string& text, const TGridPoint& clientPoint) override;
+  void HideHint() override;
+  std::unique_ptr<TGridEditWindow> CreateEditWindow() override;
+  std::unique_ptr<TGridFlyout> CreateFlyout() override;
+
+  // The hint window while one has been shown (tests look at it).
+  QWidget* HintWindow() const;
+
+  // Runs a handler of the client or of a child window through Dispatch.
+  void Run(const std::function<void()>& handler);
+  // Focus changes of the host's own child windows (the in-place editor): together with the
+  // host's own they tell when the focus enters the grid and when it leaves it.
+  void NoteFocusIn(Qt::FocusReason reason);
+  void NoteFocusOut(Qt::FocusReason reason);
+  // Whether the focus, just moved for `reason`, went to a window outside the host and its
+  // children (a pop-up menu or another application taking it is no leaving).
+  bool FocusLeavesGrid(Qt::FocusReason reason) const;
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -56,11 +90,18 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
   QScrollBar* Bar(TGridScrollBarKind kind) const;
   void LayoutBars();
-  // The cell under a client point: false outside the rows.
+  // A press or double click handed to the paint client (then the pop-up menu for the right button).
+  void ClientPress(const QMouseEvent& event, unsigned extraShift);
+  // The cell under a client point in the fallback look: false outside the rows.
   bool CellAt(const QPoint& point, int& column, int& row) const;
   void UpdateContentBar();
   void PaintContent();
@@ -80,6 +121,11 @@ private:
   QScrollBar* vertical_;
   std::map<int, QTimer*> timers_;
   int lastTimer_ = 0;
+  // The focus is in the host or one of its children (FocusEntered(true) was reported).
+  bool entered_ = false;
+  // The override cursor we set (0: none).
+  int globalCursor_ = 0;
+  QPointer<TQtGridHintWindow> hint_;
 };
 
 }  // namespace yl::platform
