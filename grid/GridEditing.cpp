@@ -9,8 +9,11 @@ namespace vk = platform::vk;
 
 TGridEditing::TGridEditing(TNxCustomGrid& grid) : fGrid(grid) {}
 
-// A published editor outlives the grid: it must not keep calling into it.
-TGridEditing::~TGridEditing() { Detach(); }
+// A published editor outlives the grid: it must neither stay on screen nor keep calling into it.
+TGridEditing::~TGridEditing() {
+  if (fActive) fActive->Hide();
+  Detach();
+}
 
 TGridRect TGridEditing::EditorRect(int column, int row) {
   const TNxCustomColumn* c = fGrid.Columns().Item(column);
@@ -239,9 +242,9 @@ void TGridEditing::EditorChanged() {
 }
 
 // The editor's keys first, then the grid's own handling of the same key (Tab moves the current
-// cell on). Other keys belong to the edit control.
+// cell on; the grid leaves the caret keys to an open editor). A key either of them used up does
+// not reach the edit control.
 bool TGridEditing::WindowKeyDown(int key, TShiftState shift) {
-  if (key != vk::kTab && key != vk::kReturn && key != vk::kEscape) return false;
   const bool used = EditorKeyDown(key, shift);
   int gridKey = key;
   fGrid.KeyDown(gridKey, shift);
