@@ -151,7 +151,7 @@ void TQtGridHostWidget::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int code = VirtualKeyOf(event->key());
-  const unsigned shift = ShiftStateOf(event->modifiers(), Qt::NoButton);
+  const unsigned shift = KeyShiftState(*event);
   bool used = false;
   if (code != 0) Run([&] { used = client_->KeyDown(code, shift); });
   if (!used) {

@@ -125,6 +125,12 @@ unsigned ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
   return shift;
 }
 
+unsigned KeyShiftState(const QKeyEvent& event) {
+  unsigned shift = ShiftStateOf(event.modifiers(), Qt::NoButton);
+  if (event.key() == Qt::Key_Backtab) shift |= kShiftBit;
+  return shift;
+}
+
 std::u16string KeyCharacters(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Return:

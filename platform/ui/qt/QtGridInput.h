@@ -15,6 +15,9 @@ int VirtualKeyOf(int qtKey);
 // Shift-state bits (Input.h) from the keyboard modifiers and the mouse buttons held.
 unsigned ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
+// The shift state of a key press: Shift, Alt and Ctrl (Backtab always counts as Shift+Tab).
+unsigned KeyShiftState(const QKeyEvent& event);
+
 // What a key press types, as the grid's character input sees it: Enter gives 13, Escape 27, Tab 9
 // and Backspace 8 even where the toolkit leaves the event's text empty; Delete types nothing.
 std::u16string KeyCharacters(const QKeyEvent& event);

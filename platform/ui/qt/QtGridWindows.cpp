@@ -78,7 +78,7 @@ private:
     if (host == nullptr) return false;
     bool taken = false;
     const int code = VirtualKeyOf(key.key());
-    const unsigned shift = ShiftStateOf(key.modifiers(), Qt::NoButton);
+    const unsigned shift = KeyShiftState(key);
     if (code != 0 && owner_->OnKeyDown) {
       host->Run([&] { taken = owner_ != nullptr && owner_->OnKeyDown && owner_->OnKeyDown(code, shift); });
     }
@@ -111,8 +111,10 @@ TQtGridEditWindow::~TQtGridEditWindow() {
   if (edit_ == nullptr) return;
   static_cast<TGridLineEdit*>(edit_.data())->Detach();
   QObject::disconnect(edit_, nullptr, edit_, nullptr);
-  // The grid may let go of its editor from inside one of the editor's own handlers.
+  // As in Hide: the focus stays with the grid (an editor made anew keeps it that way).
+  if (edit_->hasFocus() && host_ != nullptr) host_->setFocus(Qt::OtherFocusReason);
   edit_->hide();
+  // The grid may let go of its editor from inside one of the editor's own handlers.
   edit_->deleteLater();
 }
 

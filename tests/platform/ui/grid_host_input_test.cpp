@@ -48,6 +48,8 @@ public:
   void FocusEntered(bool entered, bool byKeyboard) override {
     Note("entered " + std::to_string(entered) + " " + std::to_string(byKeyboard));
   }
+  void MouseEnter() override { Note("enter"); }
+  void MouseLeave() override { Note("leave"); }
   void ApplicationActivated(bool active) override { Note("active " + std::to_string(active)); }
   void Note(const std::string& line) { Calls.push_back(line); }
 
@@ -55,15 +57,17 @@ private:
   static std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "platform_ui_tests";
+  static char* argv[] = {name, nullptr};
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+}
+
 // A form with a line edit, the grid's host and another line edit, in that focus order.
 class QtGridHostInput : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "platform_ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureApplication(); }
 
   QtGridHostInput() {
     before = new QLineEdit(&form);
@@ -92,10 +96,11 @@ protected:
   QLineEdit* after;
 };
 
-TEST_F(QtGridHostInput, MouseReachesTheClientWithButtonsShiftBitsAndPoints) {
+TEST_F(QtGridHostInput, MouseReachesTheClientWithButtonsShiftBitsPointsAndCrossings) {
   // Moves arrive without a button held.
+  QTest::mouseMove(before, QPoint(5, 5));
   QTest::mouseMove(host, QPoint(50, 60));
-  EXPECT_EQ(Take(), (Log{"move 0 50,60"}));
+  EXPECT_EQ(Take(), (Log{"enter", "move 0 50,60"}));
 
   QTest::mouseClick(host, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
   EXPECT_EQ(Take(), (Log{"down 0 9 10,20", "up 0 1 10,20", "clicked"}));
@@ -110,6 +115,9 @@ TEST_F(QtGridHostInput, MouseReachesTheClientWithButtonsShiftBitsAndPoints) {
   QTest::mouseMove(host, QPoint(55, 61));
   QTest::mouseRelease(host, Qt::LeftButton, Qt::AltModifier, QPoint(55, 61));
   EXPECT_EQ(Take(), (Log{"down 0 10 50,60", "move 8 55,61", "up 0 2 55,61", "clicked"}));
+
+  QTest::mouseMove(after, QPoint(5, 5));
+  EXPECT_EQ(Take(), (Log{"leave"}));
 }
 
 TEST_F(QtGridHostInput, DoubleClickIsAPressWithTheDoubleClickBit) {
@@ -147,7 +155,7 @@ TEST_F(QtGridHostInput, KeysGiveVirtualKeyCodesAndTheirCharacters) {
       {"character without a key code", Qt::Key_unknown, Qt::NoModifier, "中", {"char 20013"}},
   };
   for (const KeyCase& c : cases) {
-    QTest::sendKeyEvent(QTest::Press, host, c.key, QString::fromUtf8(c.text), c.modifiers);
+    QTest::sendKeyEvent(QTest::Click, host, c.key, QString::fromUtf8(c.text), c.modifiers);
     EXPECT_EQ(Take(), c.expected) << c.name;
   }
 }
@@ -161,8 +169,8 @@ TEST_F(QtGridHostInput, AKeyTheGridUsesTypesNoCharacter) {
 TEST_F(QtGridHostInput, TabReachesTheGridOnlyWhenItWantsTabs) {
   client.Dialog |= dlgc::kWantTab;
   QTest::keyClick(host, Qt::Key_Tab);
-  QTest::keyClick(host, Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(Take(), (Log{"key 9 0", "char 9", "key 16 1", "key 9 1", "char 9"}));
+  QTest::keyClick(host, Qt::Key_Backtab);  // Shift+Tab, whether or not the Shift modifier comes with it
+  EXPECT_EQ(Take(), (Log{"key 9 0", "char 9", "key 9 1", "char 9"}));
   EXPECT_TRUE(host->hasFocus());
 
   client.Dialog &= ~dlgc::kWantTab;
@@ -214,6 +222,11 @@ TEST_F(QtGridHostInput, FocusMovingIntoTheEditorIsNoLeaving) {
   // Straight into the editor from outside is entering the grid.
   editor->SetFocus();
   EXPECT_EQ(Take(), (Log{"entered 1 0"}));
+
+  // An editor going away while focused leaves the focus with the grid too.
+  editor.reset();
+  EXPECT_TRUE(host->hasFocus());
+  EXPECT_EQ(Take(), (Log{"focus 1"}));
 }
 
 TEST_F(QtGridHostInput, ApplicationStateReachesTheClient) {
@@ -355,6 +368,20 @@ TEST_F(QtGridHostInput, FlyoutTakesScreenBoundsAShapeAndPaintsThroughACanvas) {
   flyout->SetShape({});
   EXPECT_TRUE(window->mask().isEmpty());
   flyout->Hide();
+  EXPECT_FALSE(flyout->Visible());
+}
+
+TEST(QtGridHostWindows, OutliveTheirHostWindowHarmlessly) {
+  EnsureApplication();
+  auto host = std::make_unique<TQtGridHostWidget>(nullptr);
+  auto editor = host->CreateEditWindow();
+  auto flyout = host->CreateFlyout();
+  host.reset();
+  editor->SetText(u"gone");
+  editor->Show();
+  EXPECT_EQ(editor->Text(), u"");
+  EXPECT_FALSE(editor->Visible());
+  flyout->Show();
   EXPECT_FALSE(flyout->Visible());
 }
 
