@@ -243,8 +243,10 @@ void TGridEditing::EditorChanged() {
 
 // The editor's keys first, then the grid's own handling of the same key (Tab moves the current
 // cell on; the grid leaves the caret keys to an open editor). A key either of them used up does
-// not reach the edit control.
+// not reach the edit control. Without WantTabs, Tab is the platform's: it moves the focus on, and
+// the editor's focus loss applies and closes the edit.
 bool TGridEditing::WindowKeyDown(int key, TShiftState shift) {
+  if (key == vk::kTab && fActive && !fActive->WantTabs) return false;
   const bool used = EditorKeyDown(key, shift);
   int gridKey = key;
   fGrid.KeyDown(gridKey, shift);

@@ -200,27 +200,31 @@ TEST(Editing, EditorKeys) {
     int key;
     TShiftState shift;
     bool escClears;
+    bool wantTabs;
     bool stillEditing;
     std::u16string cell;        // cell (0, 0) afterwards
     std::u16string editorText;  // while still editing
     bool gridFocused;
   };
   const Case cases[] = {
-      {"Tab applies and closes", vk::kTab, kShiftNone, false, false, u"a0Z", {}, true},
-      {"Shift+Tab likewise", vk::kTab, kShiftShift, false, false, u"a0Z", {}, true},
-      {"Enter applies, closes, focuses the grid", vk::kReturn, kShiftNone, false, false, u"a0Z", {}, true},
-      {"Ctrl+Enter belongs to the editor", vk::kReturn, kShiftCtrl, false, true, u"a0", u"a0Z", false},
-      {"Escape closes without applying", vk::kEscape, kShiftNone, false, false, u"a0", {}, true},
-      {"Escape with goEscClearEdit clears the text", vk::kEscape, kShiftNone, true, true, u"a0", u"", false},
-      {"other keys belong to the editor", vk::kLeft, kShiftNone, false, true, u"a0", u"a0Z", false},
+      {"Tab applies and closes", vk::kTab, kShiftNone, false, true, false, u"a0Z", {}, true},
+      {"Shift+Tab likewise", vk::kTab, kShiftShift, false, true, false, u"a0Z", {}, true},
+      {"Tab without WantTabs is left to the platform", vk::kTab, kShiftNone, false, false, true, u"a0", u"a0Z", false},
+      {"Enter applies, closes, focuses the grid", vk::kReturn, kShiftNone, false, false, false, u"a0Z", {}, true},
+      {"Ctrl+Enter belongs to the editor", vk::kReturn, kShiftCtrl, false, false, true, u"a0", u"a0Z", false},
+      {"Escape closes without applying", vk::kEscape, kShiftNone, false, false, false, u"a0", {}, true},
+      {"Escape with goEscClearEdit clears the text", vk::kEscape, kShiftNone, true, false, true, u"a0", u"", false},
+      {"other keys belong to the editor", vk::kLeft, kShiftNone, false, false, true, u"a0", u"a0Z", false},
   };
   for (const Case& c : cases) {
     EditGrid g;
     if (c.escClears) g.Grid.SetOptions(g.Grid.Options().With(goEscClearEdit));
+    g.Grid.SetWantTabs(c.wantTabs);
     g.EditAndType(0, 0, u"Z");
     auto& w = g.Window();
     const bool used = w.Key(c.key, c.shift);
-    EXPECT_EQ(used, c.key != vk::kLeft && !(c.key == vk::kReturn && c.shift == kShiftCtrl)) << c.name;
+    // A key the grid used up does not reach the edit control.
+    EXPECT_EQ(used, !c.stillEditing || c.escClears) << c.name;
     EXPECT_EQ(g.Grid.Editing(), c.stillEditing) << c.name;
     EXPECT_EQ(w.Shown, c.stillEditing) << c.name;
     EXPECT_EQ(g.Grid.CellText(0, 0), c.cell) << c.name;
