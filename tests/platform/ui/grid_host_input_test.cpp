@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/api/SystemColors.h"
 #include "platform/ui/qt/QtGridHostWidget.h"
 
 // The system's font configuration library keeps its caches until exit on purpose.
@@ -334,7 +335,9 @@ TEST_F(QtGridEditor, TakesBoundsAlignmentMarginsColourAndFont) {
   editor->SetMargins(4, 6);
   EXPECT_EQ(edit->textMargins(), QMargins(4, 0, 6, 0));
   editor->SetColor(0x0000FF);  // red in the low byte
-  EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(edit->grab().toImage().pixelColor(2, 2), QColor(255, 0, 0));
+  editor->SetColor(kSystemColorBit | syscolor::kHighlight);  // system colours are the application's
+  EXPECT_EQ(edit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Highlight));
   editor->SetFont({u"Serif", 12, 1, 0x00FF00});
   EXPECT_TRUE(edit->font().bold());
   EXPECT_EQ(edit->font().pointSize(), 12);
