@@ -132,6 +132,8 @@ unsigned KeyShiftState(const QKeyEvent& event) {
 }
 
 std::u16string KeyCharacters(const QKeyEvent& event) {
+  // Alt with a key is a command (a menu's access key), not typing.
+  if ((event.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier) return {};
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return std::u16string(1, kCharReturn);

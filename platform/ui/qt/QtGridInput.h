@@ -19,7 +19,8 @@ unsigned ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 unsigned KeyShiftState(const QKeyEvent& event);
 
 // What a key press types, as the grid's character input sees it: Enter gives 13, Escape 27, Tab 9
-// and Backspace 8 even where the toolkit leaves the event's text empty; Delete types nothing.
+// and Backspace 8 even where the toolkit leaves the event's text empty; Delete and keys with Alt
+// (but not Ctrl) type nothing.
 std::u16string KeyCharacters(const QKeyEvent& event);
 
 // The cursor behind a cursor id: the grid's own cursors (split, no-drag, indicator select, roll,

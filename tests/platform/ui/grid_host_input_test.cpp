@@ -152,6 +152,7 @@ TEST_F(QtGridHostInput, KeysGiveVirtualKeyCodesAndTheirCharacters) {
       {"escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", {"key 27 0", "char 27"}},
       {"backspace", Qt::Key_Backspace, Qt::NoModifier, "", {"key 8 0", "char 8"}},
       {"delete types nothing", Qt::Key_Delete, Qt::NoModifier, "\x7f", {"key 46 0"}},
+      {"alt letter types nothing", Qt::Key_A, Qt::AltModifier, "a", {"key 18 2", "key 65 2"}},
       {"space", Qt::Key_Space, Qt::NoModifier, " ", {"key 32 0", "char 32"}},
       {"character without a key code", Qt::Key_unknown, Qt::NoModifier, "中", {"char 20013"}},
   };
