@@ -304,6 +304,92 @@ TEST_P(EnterTable, MovesBySelectionMoveDirection) {
 INSTANTIATE_TEST_SUITE_P(Keyboard, EnterTable, ::testing::ValuesIn(kEnterCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(Keyboard, EnterOnTheInputLineAddsARowOnlyInImAllways) {
+  for (TInputEnterMode mode : {imAllways, imEditing}) {
+    SCOPED_TRACE(mode == imAllways ? "imAllways" : "imEditing");
+    KeyGrid g;
+    g.Grid.SetWantReturns(true);
+    g.Grid.SetInputEnterMode(mode);
+    g.OnInputLine(0);
+    g.Grid.Columns()[0]->SetInputValue(u"new");
+    char16_t key = u'\r';
+    g.Grid.KeyPress(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(g.Grid.RowTotal(), mode == imAllways ? 13 : 12);
+    EXPECT_EQ(g.Grid.CellText(0, 12), mode == imAllways ? u"new" : u"");
+    EXPECT_TRUE(g.Grid.InputLineActive());
+  }
+}
+
+// ---- with the in-place editor
+
+// Column 1 edits; (1,1) is current.
+struct EditKeyGrid : KeyGrid {
+  EditKeyGrid() {
+    Grid.Columns()[1]->SetOptions(Grid.Columns()[1]->Options().With(coEditing));
+    Grid.SetWantTabs(true);
+    Start(1, 1);
+  }
+  platform::TRecordingGridHost::TEditWindow& Window() { return *Host.EditWindows.back(); }
+  // True when the grid used the character.
+  bool TypeToGrid(char16_t c) {
+    Grid.KeyPress(c);
+    return c == 0;
+  }
+};
+
+TEST(KeyboardEditing, TypingStartsAnEditWithTheCharacter) {
+  EditKeyGrid g;
+  EXPECT_TRUE(g.TypeToGrid(u'x'));
+  ASSERT_TRUE(g.Grid.Editing());
+  EXPECT_EQ(g.Grid.EditingColumn(), 1);
+  EXPECT_EQ(g.Grid.EditingRow(), 1);
+  EXPECT_EQ(g.Window().Text(), u"x");
+
+  // A column that does not edit takes no edit start; control characters start none either.
+  EditKeyGrid plain;
+  plain.Start(0, 1);
+  EXPECT_FALSE(plain.TypeToGrid(u'x'));
+  plain.Start(1, 1);
+  EXPECT_FALSE(plain.TypeToGrid(u'\b'));
+  EXPECT_FALSE(plain.Grid.Editing());
+}
+
+TEST(KeyboardEditing, AnOpenEditorKeepsTheCaretKeysButNotTheCellMoves) {
+  for (int key : {vk::kLeft, vk::kRight, vk::kUp, vk::kDown, vk::kHome, vk::kEnd}) {
+    SCOPED_TRACE(key);
+    EditKeyGrid g;
+    g.TypeToGrid(u'x');
+    EXPECT_FALSE(g.Window().Key(key));
+    EXPECT_TRUE(g.Grid.Editing());
+    EXPECT_EQ(g.State(), "(1,1) top 0 horz 0");
+  }
+
+  // Tab applies and closes the edit, then moves on; Page Down moves the row, which closes it.
+  EditKeyGrid tab;
+  tab.TypeToGrid(u'x');
+  EXPECT_TRUE(tab.Window().Key(vk::kTab));
+  EXPECT_FALSE(tab.Grid.Editing());
+  EXPECT_EQ(tab.Grid.CellText(1, 1), u"x");
+  EXPECT_EQ(tab.State(), "(2,1) top 0 horz 40");
+
+  EditKeyGrid page;
+  page.TypeToGrid(u'x');
+  EXPECT_TRUE(page.Window().Key(vk::kNext));
+  EXPECT_FALSE(page.Grid.Editing());
+  EXPECT_EQ(page.State(), "(1,5) top 0 horz 0");
+}
+
+TEST(KeyboardEditing, LeavingTheGridAppliesAndClosesTheEdit) {
+  EditKeyGrid g;
+  g.TypeToGrid(u'y');
+  g.Window().Type(u"es");
+  g.Grid.Exited();
+  EXPECT_FALSE(g.Grid.Editing());
+  EXPECT_FALSE(g.Window().Shown);
+  EXPECT_EQ(g.Grid.CellText(1, 1), u"yes");
+}
+
 // ---- type-ahead search
 
 struct SearchGrid {
