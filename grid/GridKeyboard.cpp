@@ -276,10 +276,9 @@ void TGridKeyboard::KeyPress(char16_t& key) {
   const int row = input ? -1 : fGrid.CurrentRow();
   const bool validColumn = fGrid.Columns().ValidIndex(column);
   const bool validCell = validColumn && (input || (row >= 0 && row < fGrid.RowTotal()));
-  if (validCell && fGrid.Pointer().PlayKey(column, row, key)) {
-    key = 0;
-    return;
-  }
+  // A cell's behaviour sees every character (Space toggles a check box); the character still goes
+  // on to the search, so that typing letters finds rows from a check-box column too.
+  bool used = validCell && fGrid.Pointer().PlayKey(column, row, key);
   if (validCell && key != kEnterChar && key != kTabChar && fGrid.Columns().Item(column)->AcceptsKey(key)) {
     fGrid.StartEditing(column, row, std::u16string(1, key));
     if (fGrid.fEditing) {
@@ -287,7 +286,8 @@ void TGridKeyboard::KeyPress(char16_t& key) {
       return;
     }
   }
-  if (TypeAhead(key)) key = 0;
+  if (TypeAhead(key)) used = true;
+  if (used) key = 0;
 }
 
 void TGridKeyboard::EnterKey() {
