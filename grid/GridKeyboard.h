@@ -8,7 +8,7 @@
 //
 // Type-ahead: characters typed within TNxCustomGrid::kTypeAheadMs of one another build one search
 // text; the host's timer clears it. A grid without a host has no timer (and no window to type
-// into): its search text then grows until the next host timer clears it.
+// into): its search text is then kept until a character typed under a host starts the timer.
 #include <string>
 
 #include "grid/CustomGrid.h"
