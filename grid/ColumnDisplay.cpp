@@ -1,6 +1,8 @@
 #include "grid/ColumnDisplay.h"
 
 #include "grid/Column.h"
+#include "grid/ColumnClasses.h"
+#include "grid/ColumnPainters.h"
 #include "grid/Columns.h"
 #include "platform/ui/api/GridHost.h"
 
@@ -37,5 +39,33 @@ platform::TGridPoint TColumnDisplay::MeasureText(const std::u16string& text) con
 }
 
 int TColumnDisplay::TextWidth(const std::u16string& text) const { return MeasureText(text).X; }
+
+}  // namespace yl
+
+namespace yl {
+
+platform::TGridRect TCheckBoxColumnPlay::BoxRect() const {
+  const platform::TGridRect cell{-1, -1, CellWidth + 1, CellHeight + 1};
+  const int size = Themed ? kThemedCheckBoxSize : kPlainCheckBoxSize;
+  const platform::TGridPoint p = PlaceBox(cell, size, size, Column()->Alignment(), Column()->VerticalAlignment());
+  return {p.X, p.Y, p.X + size, p.Y + size};
+}
+
+void TCheckBoxColumnPlay::MouseUp(int x, int y) {
+  const platform::TGridRect box = BoxRect();
+  if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom) Toggle();
+}
+
+void TCheckBoxColumnPlay::KeyPress(char16_t key) {
+  if (key == kToggleKey) Toggle();
+}
+
+void TCheckBoxColumnPlay::Toggle() {
+  Value = !Value;
+  Text = Value ? u"True" : u"False";
+  if (OnValueChange) OnValueChange(this, Value ? 1 : 0);
+  if (OnChange) OnChange(this);
+  if (auto* column = dynamic_cast<TNxCheckBoxColumn*>(Column()); column && column->OnChange) column->OnChange(column);
+}
 
 }  // namespace yl

@@ -70,6 +70,10 @@ public:
   using TColumnDisplay::TColumnDisplay;
 };
 
+// A column's interactive cell behaviour. Before each press, move, release or key the grid tells it
+// which cell the input is for (Col, Row, the cell's size and value, whether check boxes are
+// themed); points arrive relative to the cell's top-left corner. A behaviour that changes the value
+// sets Value and Text and reports through OnValueChange, which the grid answers by storing it.
 class TColumnPlay : public TVirtualColElement {
 public:
   using TVirtualColElement::TVirtualColElement;
@@ -79,14 +83,36 @@ public:
   virtual void MouseUp(int x, int y) {}
   virtual void KeyDown(int key) {}
   virtual void KeyPress(char16_t key) {}
+  // The pointer left the cell the behaviour last saw a move in.
+  virtual void MouseLeave() {}
+
+  int Col = -1;
+  int Row = -1;
+  int CellWidth = 0;
+  int CellHeight = 0;
+  bool Themed = false;
+  bool Value = false;
+  std::u16string Text;
 
   std::function<void(TColumnPlay* sender, int value)> OnValueChange;
   std::function<void(TColumnPlay* sender)> OnChange;
 };
 
+// Check-box cells: a release inside the box, or the Space character, flips the value.
 class TCheckBoxColumnPlay : public TColumnPlay {
 public:
+  static constexpr char16_t kToggleKey = u' ';
+
   using TColumnPlay::TColumnPlay;
+
+  // The box in cell coordinates: the cell moved to (0, 0) and grown by one pixel, with a 13 × 13
+  // (themed) or 11 × 11 box placed in it by the column's alignments.
+  platform::TGridRect BoxRect() const;
+  void MouseUp(int x, int y) override;
+  void KeyPress(char16_t key) override;
+
+private:
+  void Toggle();
 };
 
 }  // namespace yl
