@@ -4,6 +4,7 @@
 
 #include "grid/Column.h"
 #include "grid/CustomGrid.h"
+#include "grid/GridPointer.h"
 
 namespace yl {
 
@@ -32,7 +33,11 @@ void TNxGridView::Attach(platform::TGridHost* host) {
   if (fHost) fHost->SetPaintClient(this);
 }
 
-void TNxGridView::PaintGrid(platform::TCanvas& canvas, const TGridRect& dirty) { fPainter.Paint(canvas, dirty); }
+void TNxGridView::PaintGrid(platform::TCanvas& canvas, const TGridRect& dirty) {
+  fPainter.Paint(canvas, dirty);
+  // Resize guides and the row drop marker go over the painted grid.
+  if (TNxCustomGrid* grid = InputGrid()) grid->Pointer().PaintOverlay(canvas, dirty);
+}
 
 void TNxGridView::ScrollRequest(TGridScrollBarKind kind, int code) { fGrid.ScrollMessage(kind, code); }
 
