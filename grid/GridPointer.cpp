@@ -513,8 +513,9 @@ void TGridPointer::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
   if (left && fDragBox.Active())
     fDragBox.PointerReleased(fGrid.Host() ? fGrid.Host()->ClientToScreen({x, y}) : TGridPoint{x, y});
   fPressPoint = {-1, -1};
-  const int pressed = fPressedHeader;
-  fDragCandidate = -1;
+  // Only the left button presses headers, so only its release clicks them.
+  const int pressed = left ? fPressedHeader : -1;
+  if (left) fDragCandidate = -1;
 
   if (left && fMovingRow >= 0) FinishRowMove(x, y);
   if (left && fResizeColumn >= 0) {

@@ -30,7 +30,7 @@ public:
   static constexpr int kAutoFitTextExtra = 5;
   static constexpr int kAutoFitMinWidth = 8;
   // Auto-fit of a row: room above and below the tallest text.
-  static constexpr int kRowFitMargin = 2;
+  static constexpr int kRowFitMargin = 1;
   // Hints below the header or the client area keep this gap.
   static constexpr int kHintGap = 2;
   // The row drop marker: end marks this wide at both ends, the line kept this far from the ends.

@@ -603,6 +603,65 @@ TEST(PointerRowMove, ARefusedMoveKeepsTheRows) {
   EXPECT_EQ(g.Grid.CellText(3, 0), u"t3.0");
 }
 
+TEST(PointerRowMove, TheViewScrollsAtTheTopAndBelowTheLastFullRow) {
+  AppGrid g(30);
+  g.Grid.SetOptions({goHeader, goRowMoving});
+  // 19 rows fit fully (18 … 322); row 19 shows in part below them.
+  ASSERT_EQ(g.Grid.LastFullyVisibleRow(), 18);
+  g.Run({Down(200, 100), Move(200, 200), Move(200, 330)});
+  EXPECT_EQ(g.Grid.TopRow(), 1);
+  EXPECT_EQ(g.Grid.Pointer().DropRow(), 19);
+  g.Grid.MouseMove(kLeftHeld, 200, 20);  // over the top row, now row 1
+  EXPECT_EQ(g.Grid.TopRow(), 0);
+  g.Grid.MouseUp(mbLeft, 0, 200, 20);
+  EXPECT_EQ(g.Grid.CellText(3, 0), u"t3.5");
+}
+
+TEST(PointerGestures, OtherPartsAndSelections) {
+  {
+    AppGrid g(3);
+    g.Grid.SetOptions({goHeader, goInput, goFooter});
+    g.Run(Click(200, 320));
+    EXPECT_EQ(g.Take(), Lines{"footer click 3"});
+    // A click on the input line opens the editor on the column's input cell.
+    g.Run(Click(200, 25));
+    EXPECT_TRUE(g.Grid.Editing());
+    EXPECT_EQ(g.Grid.EditingColumn(), 3);
+    EXPECT_EQ(g.Grid.EditingRow(), -1);
+  }
+  {
+    // A right click on a marked row keeps the marks for a context menu; on an unmarked row it
+    // starts afresh.
+    AppGrid g(8);
+    g.Grid.SetOptions({goHeader, goMultiSelect, goSelectFullRow});
+    g.Run(Click(200, 42));
+    g.Run({Down(200, 74, mbLeft, kShiftCtrl), Up(200, 74)});
+    ASSERT_EQ(g.Grid.SelectedRowTotal(), 2);
+    g.Run(Click(200, 74, mbRight));
+    EXPECT_EQ(g.Grid.SelectedRowTotal(), 2);
+    g.Run(Click(200, 106, mbRight));
+    EXPECT_EQ(g.Grid.SelectedRowTotal(), 1);
+    EXPECT_TRUE(g.Grid.RowSelected(5));
+  }
+  {
+    // A press in the partly visible last row scrolls it into view.
+    AppGrid g(30);
+    g.Run(Click(200, 330));
+    EXPECT_EQ(g.Grid.CurrentRow(), 19);
+    EXPECT_EQ(g.Grid.TopRow(), 1);
+  }
+}
+
+TEST(PointerRowResize, DoubleClickOnTheEdgeFitsTheRowToItsText) {
+  AppGrid g(3);
+  g.Grid.SetOptions({goHeader, goIndicator, goRowResizing});
+  g.Grid.SetRowHeight(1, 30);
+  g.Take();
+  // Row 1 spans 34 … 64; texts are 13 high, so it shrinks to RowSize.
+  g.Grid.MouseDown(mbLeft, platform::kDoubleClickBit, 5, 63);
+  EXPECT_EQ(g.Take(), Lines{"row height 1 16"});
+}
+
 // ---- hints, cursors, mouse enter and leave
 
 TEST(PointerHints, TextFitHeaderAndApplicationHints) {
