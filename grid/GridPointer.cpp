@@ -496,6 +496,8 @@ void TGridPointer::CellHint(int column, int row) {
 }
 
 void TGridPointer::IndicatorMove(int x, int y) {
+  // A hint of the header, the footer or a cell left behind would stand for nothing here.
+  HideHint();
   if (fGrid.Options().Contains(goRowResizing) && fGrid.View().RowResizeZone(x, y) >= 0)
     SetCursor(cursor::kVertSplit);
   else if (RowAt(x, y) >= 0)
