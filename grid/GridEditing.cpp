@@ -203,8 +203,9 @@ void TGridEditing::Attach(TNxCustomEdit& editor) {
   TNxCustomEdit::TGridHooks hooks;
   hooks.Change = [this] { EditorChanged(); };
   hooks.KeyDown = [this](int key, TShiftState shift) { return WindowKeyDown(key, shift); };
-  // The editor's keys arrive as characters too; the control has no use for them.
-  hooks.Char = [](char16_t c) { return c == u'\t' || c == u'\r' || c == u'\x1b'; };
+  // Enter and Escape arrive as characters too; the control has no use for them. A Tab character
+  // is left alone: without WantTabs it is what moves the focus on.
+  hooks.Char = [](char16_t c) { return c == u'\r' || c == u'\x1b'; };
   hooks.FocusLost = [this] {
     Apply();
     End();
@@ -243,10 +244,16 @@ void TGridEditing::EditorChanged() {
 
 // The editor's keys first, then the grid's own handling of the same key (Tab moves the current
 // cell on; the grid leaves the caret keys to an open editor). A key either of them used up does
-// not reach the edit control. Without WantTabs, Tab is the platform's: it moves the focus on, and
-// the editor's focus loss applies and closes the edit.
+// not reach the edit control.
 bool TGridEditing::WindowKeyDown(int key, TShiftState shift) {
-  if (key == vk::kTab && fActive && !fActive->WantTabs) return false;
+  if (key == vk::kTab && fActive && !fActive->WantTabs) {
+    // Tab is not the grid's: the edit is applied and closed, and the focus moves on from the grid
+    // as it would from the grid itself.
+    Apply();
+    End();
+    if (!fGrid.fEditing && fGrid.Host()) fGrid.Host()->PostKeyToParent(vk::kTab, shift & kShiftShift);
+    return true;
+  }
   const bool used = EditorKeyDown(key, shift);
   int gridKey = key;
   fGrid.KeyDown(gridKey, shift);

@@ -2,6 +2,7 @@
 // the editor's keys, the input line, what closes an open editor, and the editor's value access.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,7 +210,7 @@ TEST(Editing, EditorKeys) {
   const Case cases[] = {
       {"Tab applies and closes", vk::kTab, kShiftNone, false, true, false, u"a0Z", {}, true},
       {"Shift+Tab likewise", vk::kTab, kShiftShift, false, true, false, u"a0Z", {}, true},
-      {"Tab without WantTabs is left to the platform", vk::kTab, kShiftNone, false, false, true, u"a0", u"a0Z", false},
+      {"Tab without WantTabs applies and closes too", vk::kTab, kShiftNone, false, false, false, u"a0Z", {}, true},
       {"Enter applies, closes, focuses the grid", vk::kReturn, kShiftNone, false, false, false, u"a0Z", {}, true},
       {"Ctrl+Enter belongs to the editor", vk::kReturn, kShiftCtrl, false, false, true, u"a0", u"a0Z", false},
       {"Escape closes without applying", vk::kEscape, kShiftNone, false, false, false, u"a0", {}, true},
@@ -230,6 +231,18 @@ TEST(Editing, EditorKeys) {
     EXPECT_EQ(g.Grid.CellText(0, 0), c.cell) << c.name;
     if (c.stillEditing) EXPECT_EQ(w.Text(), c.editorText) << c.name;
     EXPECT_EQ(g.Host.HasFocus, c.gridFocused) << c.name;
+  }
+}
+
+TEST(Editing, TabWithoutWantTabsHandsTheFocusOnFromTheGrid) {
+  for (bool wantTabs : {false, true}) {
+    EditGrid g;
+    g.Grid.SetWantTabs(wantTabs);
+    g.EditAndType(0, 0, u"Z");
+    g.Host.Input.clear();
+    g.Window().Key(vk::kTab);
+    const bool posted = std::find(g.Host.Input.begin(), g.Host.Input.end(), "post key 9 shift 0") != g.Host.Input.end();
+    EXPECT_EQ(posted, !wantTabs) << "WantTabs " << wantTabs;
   }
 }
 
