@@ -227,6 +227,20 @@ TEST(PointerGestures, ApplicationGrid) {
   }
 }
 
+TEST(PointerGestures, APressTakesTheFocusUnlessTheGridIsDisabledOrDesigned) {
+  AppGrid g(2);
+  g.Grid.SetEnabled(false);
+  g.Run(Click(200, 26));
+  EXPECT_FALSE(g.Host.HasFocus);
+  g.Grid.SetEnabled(true);
+  g.Grid.SetDesigning(true);
+  g.Run(Click(200, 26));
+  EXPECT_FALSE(g.Host.HasFocus);
+  g.Grid.SetDesigning(false);
+  g.Run(Click(200, 26));
+  EXPECT_TRUE(g.Host.HasFocus);
+}
+
 TEST(PointerGestures, HeaderClicksFlipTheSortOrder) {
   AppGrid g(3);
   g.Run(Click(200, 8));
