@@ -171,7 +171,10 @@ bool TGridEditing::EditorKeyDown(int key, TShiftState shift) {
       if (fGrid.fInputEditing) {
         Apply();
         AcceptInputLine();
-        if (fActive) Fill(c->InputText());
+        if (fActive) {
+          Fill(c->InputText());
+          fActive->CaretToEnd();
+        }
         return true;
       }
       // A multi-line column needs Enter for its own line breaks.
