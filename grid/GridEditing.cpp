@@ -78,7 +78,8 @@ void TGridEditing::Start(int column, int row, const std::u16string& initialText)
   editor->SetBounds(EditorRect(column, row));
   editor->Show();
   editor->SetFocus();
-  if (c->Options().Contains(coEditorAutoSelect))
+  // An edit begun by typing keeps what was typed: selecting it would let the next key replace it.
+  if (c->Options().Contains(coEditorAutoSelect) && initialText.empty())
     editor->SelectAll();
   else
     editor->CaretToEnd();

@@ -118,12 +118,19 @@ TEST(Editing, InitialTextAutoSelectAndApplyEditTextShapeTheEditor) {
   EditGrid g;
   g.Column(0)->SetOptions(g.Column(0)->Options().With(coEditorAutoSelect));
   g.Grid.OnApplyEditText = [](TNxGridSender, int, int, std::u16string& v) { v += u"!"; };
-  g.Grid.StartEditing(0, 1, u"q");
+  g.Grid.StartEditing(0, 1);
   auto& w = g.Window();
-  EXPECT_EQ(w.Text(), u"q!");
+  EXPECT_EQ(w.Text(), u"a1!");
   EXPECT_EQ(w.SelStart, 0);
-  EXPECT_EQ(w.SelLength, 2) << "coEditorAutoSelect selects all";
+  EXPECT_EQ(w.SelLength, 3) << "coEditorAutoSelect selects all";
   EXPECT_EQ(w.Color, g.Grid.GetCellColor(0, 1));
+  g.Grid.EndEditing();
+
+  // An edit begun by typing: the next key must not replace what was typed.
+  g.Grid.StartEditing(0, 1, u"q");
+  EXPECT_EQ(w.Text(), u"q!");
+  w.Type(u"r");
+  EXPECT_EQ(w.Text(), u"q!r");
 }
 
 TEST(Editing, StartingAnotherCellAppliesAndClosesTheOpenEdit) {
