@@ -44,6 +44,12 @@ void TNxCustomGrid::EndEditing() {
   }
   fEditingPart->End();
 }
+void TNxCustomGrid::ColumnStructureChanging(int kind, int index) {
+  if (fEditingPart && (kind == skColumnRemoved || kind == skColumnInserted || kind == skColumnsCleared))
+    fEditingPart->Close();
+  TNxCustomGridControl::ColumnStructureChanging(kind, index);
+}
+
 void TNxCustomGrid::AcceptInputLine() { fEditingPart->AcceptInputLine(); }
 TNxCustomEdit* TNxCustomGrid::ActiveEditor() const { return fEditingPart ? fEditingPart->ActiveEditor() : nullptr; }
 

@@ -121,6 +121,10 @@ public:
   TGridNotifyEvent OnMouseLeave;
 
 protected:
+  // Columns coming or going close an open editor even when OnEndEditing refuses: the edited
+  // column's index (or the column itself) is about to change.
+  void ColumnStructureChanging(int kind, int index) override;
+
   friend class TGridPointer;
   friend class TGridKeyboard;
   friend class TGridEditing;

@@ -350,6 +350,7 @@ TEST(Editing, RowChangesSortingAndSelectionCloseTheEditorWithoutApplying) {
       {"deleting a row", [](TNxGrid& g) { g.DeleteRowAt(0); }, true},
       {"inserting a row", [](TNxGrid& g) { g.InsertRowAt(0); }, true},
       {"moving a row", [](TNxGrid& g) { g.MoveRowTo(2, 0); }, true},
+      {"removing a column before it", [](TNxGrid& g) { g.Columns().Delete(0); }, true},
       {"selecting another cell", [](TNxGrid& g) { g.SelectCell(2, 2); }, false},
   };
   for (const Case& c : cases) {
