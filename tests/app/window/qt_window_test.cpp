@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "app/DownloadCommand.h"
 #include "app/window/WindowProgram.h"
@@ -66,6 +67,50 @@ protected:
       }
     }
     return nullptr;
+  }
+
+  static QMenu* PopupMenu() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "pm1") return qobject_cast<QMenu*>(top);
+    return nullptr;
+  }
+  // The centre of a cell, in the grid widget's pixels.
+  static QPoint CellCentre(TNxGrid& grid, int column, int row) {
+    const platform::TGridRect r = grid.CellRect(column, row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  static QPoint HeaderCentre(TNxGrid& grid, int column) {
+    const platform::TGridRect r = grid.CellRect(column, 0);
+    const platform::TGridRect h = grid.HeaderRect();
+    return {(r.Left + r.Right) / 2, (h.Top + h.Bottom) / 2};
+  }
+  // A search of two listing pages, driven through the widgets.
+  TForm1& Search(TWindowProgram& p) {
+    Child<QComboBox>(p, "cbb1")->setEditText("2");
+    QTest::mouseClick(Child<QPushButton>(p, "Button1"), Qt::LeftButton);
+    dialogs.Shown.clear();
+    return p.Form1();
+  }
+  // Downloads the current row as TXT through the menu entry; a book that arrived is saved under the
+  // row's title and starts with that title (the listing shows titles without their spaces).
+  void ExpectTxtDownloadOf(TForm1& f, int row) {
+    QAction* txt = DownloadEntry("XT1");
+    ASSERT_NE(txt, nullptr);
+    EXPECT_EQ(txt->text().toStdString(), "TXT  格式");
+    dialogs.Shown.clear();
+    txt->trigger();
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    const std::string title = WideToNarrow(f.NxGrid1->CellText(3, row));
+    EXPECT_NE(dialogs.Shown[0].Text.find(title + ".txt"), std::string::npos) << dialogs.Shown[0].Text;
+    const fs::path saved = folder / ("Txt/" + title + ".txt");
+    EXPECT_EQ(fs::exists(saved), dialogs.Shown[0].Caption == "提示");
+    if (fs::exists(saved)) {
+      std::ifstream in(saved, std::ios::binary);
+      std::string firstLine;
+      std::getline(in, firstLine);
+      std::erase(firstLine, ' ');
+      EXPECT_EQ(firstLine, title);
+    }
   }
 
   static QApplication* qt;
@@ -177,6 +222,76 @@ TEST_F(QtWindow, TheMenuStaysUsableDuringASlowDownloadButASecondDownloadIsRefuse
   EXPECT_NE(dialogs.Shown[1].Text.find("【" + title + ".txt】"), std::string::npos) << dialogs.Shown[1].Text;
   EXPECT_TRUE(fs::is_empty(folder / "Chm"));
   EXPECT_FALSE(f.Parts().Downloading);
+}
+
+TEST_F(QtWindow, ARightClickMakesTheTitleCellCurrentBeforeTheMenuOpensAndTheMenuDownloadsThatRow) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 5);
+  QMenu* menu = PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  int columnAtShow = -1, rowAtShow = -1;
+  QObject::connect(menu, &QMenu::aboutToShow, [&] {
+    columnAtShow = f.NxGrid1->CurrentColumn();
+    rowAtShow = f.NxGrid1->CurrentRow();
+  });
+
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  QTest::mouseClick(grid, Qt::RightButton, {}, CellCentre(*f.NxGrid1, 3, 5));
+  EXPECT_EQ(columnAtShow, 3);
+  EXPECT_EQ(rowAtShow, 5);
+  EXPECT_TRUE(menu->isVisible());
+  menu->hide();
+  EXPECT_FALSE(f.NxGrid1->Editing());
+  ExpectTxtDownloadOf(f, 5);
+}
+
+TEST_F(QtWindow, ALeftClickSelectsWithoutEditingAndACheckBoxClickTicksTheRow) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 3);
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+
+  QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(*f.NxGrid1, 4, 2));
+  EXPECT_EQ(f.NxGrid1->CurrentColumn(), 4);
+  EXPECT_EQ(f.NxGrid1->CurrentRow(), 2);
+  QTest::mouseDClick(grid, Qt::LeftButton, {}, CellCentre(*f.NxGrid1, 4, 2));
+  EXPECT_FALSE(f.NxGrid1->Editing());
+  for (QWidget* child : grid->findChildren<QWidget*>()) EXPECT_FALSE(child->inherits("QLineEdit") && child->isVisible());
+
+  ASSERT_FALSE(f.NxGrid1->CellAt(0, 3)->GetBoolean());
+  QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(*f.NxGrid1, 0, 3));
+  EXPECT_TRUE(f.NxGrid1->CellAt(0, 3)->GetBoolean());
+  EXPECT_EQ(f.NxGrid1->CurrentColumn(), 0);
+  EXPECT_EQ(f.NxGrid1->CurrentRow(), 3);
+}
+
+TEST_F(QtWindow, HeaderClicksSortAndTheDownloadAfterASortFetchesTheClickedRowsBook) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 3);
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  TNxCustomColumn* title = f.NxGrid1->Columns().Item(3);
+
+  const int rows = f.NxGrid1->RowTotal();
+  QTest::mouseClick(grid, Qt::LeftButton, {}, HeaderCentre(*f.NxGrid1, 3));
+  EXPECT_TRUE(title->Sorted());
+  EXPECT_EQ(title->SortKind(), skAscending);
+  const std::u16string firstAscending = f.NxGrid1->CellText(3, 0);
+  const std::u16string lastAscending = f.NxGrid1->CellText(3, rows - 1);
+  QTest::mouseClick(grid, Qt::LeftButton, {}, HeaderCentre(*f.NxGrid1, 3));
+  EXPECT_TRUE(title->Sorted());
+  EXPECT_EQ(title->SortKind(), skDescending);
+  EXPECT_EQ(f.NxGrid1->CellText(3, 0), lastAscending);
+  EXPECT_EQ(f.NxGrid1->CellText(3, rows - 1), firstAscending);
+  EXPECT_EQ(f.NxGrid1->RowTotal(), rows);
+
+  QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(*f.NxGrid1, 3, 2));
+  EXPECT_EQ(f.NxGrid1->CurrentRow(), 2);
+  ExpectTxtDownloadOf(f, 2);
 }
 
 }  // namespace
