@@ -585,6 +585,38 @@ TEST(Keyboard, FocusWithoutRowsActivatesTheInputLine) {
   EXPECT_FALSE(plain.Grid.InputLineActive());
 }
 
+TEST(Keyboard, FocusLossHidesTheHintAndDeactivationCancelsAColumnResize) {
+  for (bool focusLost : {true, false}) {
+    SCOPED_TRACE(focusLost ? "focus lost" : "application deactivated");
+    KeyGrid g;
+    g.Grid.Columns()[0]->Header().SetHint(u"tip");
+    g.Grid.MouseMove(0, 40, 5);
+    ASSERT_EQ(g.Host.HintText, u"tip");
+    // Column 0's right edge is at x 80; the drag would widen it to 120.
+    g.Grid.MouseDown(mbLeft, 0, 80, 5);
+    g.Grid.MouseMove(kShiftLeft, 120, 5);
+    if (focusLost)
+      g.Grid.FocusLost();
+    else
+      g.Grid.ApplicationDeactivated();
+    g.Grid.MouseUp(mbLeft, 0, 120, 5);
+    EXPECT_EQ(g.Grid.Columns()[0]->Width(), 80);
+    if (focusLost) EXPECT_EQ(g.Host.HintText, u"");
+  }
+}
+
+TEST(Keyboard, SpaceTogglesACheckBoxCellAndLettersStillSearch) {
+  SearchGrid g{u"apple", u"banana"};
+  g.Grid.Columns().Insert(0, std::make_unique<TNxCheckBoxColumn>());  // the search column is now 2
+  g.Grid.SelectCell(0, 0);
+  EXPECT_TRUE(g.Type(u" "));
+  EXPECT_EQ(g.Grid.CellText(0, 0), u"True");
+  g.Host.FireTimer(1);
+  EXPECT_TRUE(g.Type(u"b"));
+  EXPECT_EQ(g.Grid.CurrentRow(), 1);
+  EXPECT_EQ(g.Grid.CellText(0, 0), u"True");
+}
+
 TEST(Keyboard, EnteringByKeyboardRepaintsTheIndicatorColumn) {
   KeyGrid g;
   g.Host.Calls.clear();
