@@ -53,6 +53,8 @@ void TGridKeyboard::KeyDown(int& key, TShiftState shift) {
   const bool editorKey = key == vk::kEnd || key == vk::kHome || key == vk::kLeft || key == vk::kRight ||
                          key == vk::kUp || key == vk::kDown;
   if (editorKey && fGrid.fEditing) return;
+  // Paging leaves the edited cell: what was typed is kept, as when the pointer leaves it.
+  if (fGrid.fEditing && (key == vk::kPrior || key == vk::kNext)) fGrid.ApplyEditing();
   switch (key) {
     case vk::kTab: TabKey(shift & kShiftShift); break;
     case vk::kPrior: PageUpKey(shift); break;

@@ -365,7 +365,7 @@ TEST(KeyboardEditing, AnOpenEditorKeepsTheCaretKeysButNotTheCellMoves) {
     EXPECT_EQ(g.State(), "(1,1) top 0 horz 0");
   }
 
-  // Tab applies and closes the edit, then moves on; Page Down moves the row, which closes it.
+  // Tab applies and closes the edit, then moves on; Page Down keeps the text and moves the row.
   EditKeyGrid tab;
   tab.TypeToGrid(u'x');
   EXPECT_TRUE(tab.Window().Key(vk::kTab));
@@ -377,6 +377,7 @@ TEST(KeyboardEditing, AnOpenEditorKeepsTheCaretKeysButNotTheCellMoves) {
   page.TypeToGrid(u'x');
   EXPECT_TRUE(page.Window().Key(vk::kNext));
   EXPECT_FALSE(page.Grid.Editing());
+  EXPECT_EQ(page.Grid.CellText(1, 1), u"x");
   EXPECT_EQ(page.State(), "(1,5) top 0 horz 0");
 }
 
