@@ -9,6 +9,19 @@ namespace yl {
 using platform::TGridPoint;
 using platform::TGridRect;
 
+namespace {
+// A helper's window comes from the grid's present host; a grid moved to another host gets a new
+// one. True when a new window was made, for the caller to set up.
+bool FollowHost(platform::TGridHost* host, platform::TGridHost*& windowHost,
+                std::unique_ptr<platform::TGridFlyout>& window) {
+  if (window && windowHost == host) return false;
+  window.reset();
+  windowHost = host;
+  if (host) window = host->CreateFlyout();
+  return window != nullptr;
+}
+}  // namespace
+
 // ---- TColumnDragBox
 
 TColumnDragBox::TColumnDragBox(TNxCustomGridControl& grid)
@@ -16,14 +29,9 @@ TColumnDragBox::TColumnDragBox(TNxCustomGridControl& grid)
 
 TColumnDragBox::~TColumnDragBox() = default;
 
-// The window comes from the grid's present host; a grid moved to another host gets a new one.
 void TColumnDragBox::EnsureWindow() {
-  if (fWindow && fWindowHost == fGrid.Host()) return;
-  fWindow.reset();
-  fWindowHost = fGrid.Host();
-  if (!fWindowHost) return;
-  fWindow = fWindowHost->CreateFlyout();
-  if (fWindow) fWindow->OnPaint = [this](platform::TCanvas& canvas) { Paint(canvas); };
+  if (FollowHost(fGrid.Host(), fWindowHost, fWindow))
+    fWindow->OnPaint = [this](platform::TCanvas& canvas) { Paint(canvas); };
 }
 
 void TColumnDragBox::Start(int column, const TGridRect& screenRect) {
@@ -84,12 +92,7 @@ std::vector<TGridPoint> TDragArrow::Shape(TDirection direction) {
 }
 
 void TDragArrow::EnsureWindow() {
-  if (fWindow && fWindowHost == fGrid.Host()) return;
-  fWindow.reset();
-  fWindowHost = fGrid.Host();
-  if (!fWindowHost) return;
-  fWindow = fWindowHost->CreateFlyout();
-  if (!fWindow) return;
+  if (!FollowHost(fGrid.Host(), fWindowHost, fWindow)) return;
   fWindow->SetShape(Shape(fDirection));
   fWindow->OnPaint = [](platform::TCanvas& canvas) {
     canvas.SetBrushColor(kColor);

@@ -172,15 +172,7 @@ TEST_F(QtWindow, SearchesAndDownloadsThroughTheWidgets) {
   QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(titleLeft + 5, 18 + 5));
   EXPECT_EQ(f.NxGrid1->CurrentRow(), 0);
   EXPECT_EQ(f.NxGrid1->CurrentColumn(), 3);
-  QAction* txt = DownloadEntry("XT1");
-  ASSERT_NE(txt, nullptr);
-  EXPECT_EQ(txt->text().toStdString(), "TXT  格式");
-  dialogs.Shown.clear();
-  txt->trigger();
-  ASSERT_EQ(dialogs.Shown.size(), 1u);
-  const std::string title = WideToNarrow(f.NxGrid1->CellText(3, 0));
-  EXPECT_NE(dialogs.Shown[0].Text.find(title + ".txt"), std::string::npos) << dialogs.Shown[0].Text;
-  EXPECT_EQ(fs::exists(folder / ("Txt/" + title + ".txt")), dialogs.Shown[0].Caption == "提示");
+  ASSERT_NO_FATAL_FAILURE(ExpectTxtDownloadOf(f, 0));
   EXPECT_EQ(p->Window().Caption(), RestCaption());
   EXPECT_FALSE(Child<QProgressBar>(*p, "pb1")->isVisible());
 }
