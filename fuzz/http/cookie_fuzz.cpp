@@ -2,6 +2,7 @@
 // host; every further line is one of:
 //   @HOST        the answers that follow come from HOST
 //   *VALUE       VALUE 64 times, as cookies named c0, c1, ... (VALUE starts after the name)
+//   #VALUE       VALUE once from each of 512 hosts h0.HOST, h1.HOST, ..., named c0, c1, ...
 //   +D           one cookie whose value is 4090 + D bytes long, around the size limit
 //   2VALUE       a "Set-cookie2" value
 //   VALUE        a "Set-cookie" value
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kCopiesPerLine = 64;
+constexpr int kHostsPerLine = 512;
 constexpr size_t kNearLimitBase = 4090;
 
 void Add(yl::TIdCookieManager& manager, const std::string& value, const std::string& host, bool version2) {
@@ -76,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       host = line.substr(1);
     } else if (!line.empty() && line[0] == '*') {
       for (int i = 0; i < kCopiesPerLine; ++i) Add(manager, "c" + std::to_string(i) + line.substr(1), host, false);
+    } else if (!line.empty() && line[0] == '#') {
+      for (int i = 0; i < kHostsPerLine; ++i) {
+        const std::string name = std::to_string(i);
+        Add(manager, "c" + name + line.substr(1), "h" + name + "." + host, false);
+      }
     } else if (line.size() == 2 && line[0] == '+' && line[1] >= '0' && line[1] <= '9') {
       Add(manager, "big=" + std::string(kNearLimitBase + static_cast<size_t>(line[1] - '0') - 4, 'v'), host, false);
     } else {
