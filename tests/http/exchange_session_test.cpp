@@ -46,6 +46,22 @@ TEST(ExchangeSession, CookiesGoBackOnTheNextRequest) {
   EXPECT_EQ(HeaderOf(requests[2], "Cookie"), "session=xyz");
 }
 
+TEST(ExchangeSession, ServerCookiesAreHeldToTheStoresLimits) {
+  std::vector<std::string> headers{"Set-Cookie: big=" + std::string(TIdCookieManager::kMaxCookieBytes, 'v')};
+  for (int i = 0; i <= TIdCookieManager::kMaxCookiesPerDomain; ++i) headers.push_back("Set-Cookie: n" + std::to_string(i) + "=1");
+  TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", headers, "1")), ReadRequest(),
+                           Send(Response("HTTP/1.1 200 OK", {}, "2"))}});
+  TIdHTTP http;
+  http.FetchText(server.Url("/"));
+  http.FetchText(server.Url("/"));
+  const std::string sent = HeaderOf(server.Requests()[1], "Cookie");
+  EXPECT_EQ(sent.find("big="), std::string::npos);  // over the size limit
+  EXPECT_EQ(sent.find("n0="), std::string::npos);   // the oldest of 51 in one domain
+  EXPECT_NE(sent.find("n1=1"), std::string::npos);
+  EXPECT_NE(sent.find("n50=1"), std::string::npos);
+  EXPECT_EQ(http.CookieManager()->CookieCollection().Count(), TIdCookieManager::kMaxCookiesPerDomain);
+}
+
 TEST(ExchangeSession, NoCookieManagerWithoutAllowCookies) {
   TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", {"Set-Cookie: a=1"}, "1")), ReadRequest(),
                            Send(Response("HTTP/1.1 200 OK", {}, "2"))}});
