@@ -3,11 +3,11 @@
 #include <cfenv>
 #include <cmath>
 
+#include "app/BookFile.h"
 #include "app/BookForms.h"
 #include "core/Convert.h"
 #include "core/Exception.h"
 #include "core/Text.h"
-#include "platform/sys/Files.h"
 
 namespace yl {
 namespace {
@@ -45,8 +45,8 @@ int ProgressPercent(int32_t count, int32_t maximum) {
 
 std::string ProgressCaption(int percent) { return RestCaption() + kProgressLabel + IntToStr(percent); }
 
-void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
-                  const std::string& fileName) {
+TDownloadResult DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
+                             const std::string& fileName) {
   const int32_t row = StrToInt(rowText);
   const std::string bookId = w.Memo1->Line(row);
   const TBookForm* form = FindBookForm(kind);
@@ -58,7 +58,7 @@ void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, 
   if (w.Downloading) {
     s.Application->Dialogs().MessageBox(kDownloadBusyText, kNoticeCaption, TMessageIcon::miInformation,
                                         TMessageOwner::moNone);
-    return;
+    return drBusy;
   }
 
   w.pb1->SetVisible(true);
@@ -70,22 +70,31 @@ void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, 
     w.IdHTTP1->FetchToStream(address, &stream);
   } catch (const std::exception&) {
     s.Application->ShowMessage(kNetworkErrorText);
-    return;
+    return drNetworkError;
   }
 
   w.pb1->SetVisible(false);
   const std::string path = BookSavePath(s.WorkingFolder, *form, fileName);
-  stream.SaveToFile(path);
+  // The book is judged before it takes the place of an earlier file of its name, so a failed or
+  // too small download leaves that file exactly as it was.
+  int64_t size = 0;
+  {
+    TBookDraft draft(path, stream);
+    size = draft.Size();
+    if (size >= kGoodBookMinimumSize) draft.Commit();
+  }
 
-  if (platform::FileSizeOf(path) > kGoodBookMinimumSize) {
+  if (size > kGoodBookMinimumSize) {
     s.Application->Dialogs().MessageBox("【" + fileName + "】 下载完成！", kNoticeCaption, TMessageIcon::miInformation,
                                         TMessageOwner::moNone);
+    return drSaved;
   }
-  if (platform::FileSizeOf(path) < kGoodBookMinimumSize) {
+  if (size < kGoodBookMinimumSize) {
     s.Application->Dialogs().MessageBox("【" + fileName + "】 文件错误，下载失败！", kFileErrorCaption,
                                         TMessageIcon::miWarning, TMessageOwner::moNone);
-    platform::DeleteFileAt(path);
+    return drTooSmall;
   }
+  return drSavedQuietly;
 }
 
 void MenuDownload(TWindowParts& w, TWindowServices& s, const std::string& kind) {

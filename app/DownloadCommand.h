@@ -27,9 +27,20 @@ std::string RestCaption();
 int ProgressPercent(int32_t count, int32_t maximum);
 std::string ProgressCaption(int percent);
 
+// What one download came to. The window tells the user through its messages; yarrowleaf-cli
+// turns it into the exit status.
+enum TDownloadResult {
+  drBusy,          // refused: another download is still waiting on the network
+  drNetworkError,  // the fetch failed; nothing was written
+  drTooSmall,      // below kGoodBookMinimumSize: not kept, an earlier file of the name untouched
+  drSaved,         // above kGoodBookMinimumSize: saved, replacing any earlier file of the name
+  drSavedQuietly,  // exactly kGoodBookMinimumSize: saved without a message
+};
+
 // The shared routine of the three menu entries. `rowText` is the Memo1 line of the book ID as
-// decimal text; `fileName` the name to save under, extension included.
-void DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
+// decimal text; `fileName` the name to save under, extension included. A file that cannot be
+// saved raises (EStreamError), after which an earlier file of the name is still as it was.
+TDownloadResult DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
                   const std::string& fileName);
 
 // XT1Click, CHM1Click, EPUB1Click: the current cell's text names the file; the current row's book

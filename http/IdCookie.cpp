@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 
 #include "core/Convert.h"
 #include "core/Exception.h"
@@ -75,12 +77,13 @@ void TIdNetscapeCookie::ParseCookieText(std::string_view value) {
   if (value == RawText) return;
   RawText = std::string(value);
 
+  // Items between ";" and, when there was one, the rest after the last ";" (unless it is empty).
   std::vector<std::string> items;
-  std::string rest(value);
-  while (rest.find(';') != std::string::npos) {
-    items.push_back(Trim(Fetch(rest, ";")));
-    if (rest.find(';') == std::string::npos && !rest.empty()) items.push_back(Trim(rest));
+  size_t start = 0;
+  for (size_t semicolon; (semicolon = value.find(';', start)) != std::string_view::npos; start = semicolon + 1) {
+    items.push_back(Trim(value.substr(start, semicolon - start)));
   }
+  if (!items.empty() && start < value.size()) items.push_back(Trim(value.substr(start)));
   if (items.empty()) {
     TStringList lines;
     lines.SetText(value);
@@ -227,21 +230,26 @@ int TIdCookieList::IndexOf(std::string_view name) const {
   return -1;
 }
 
-bool TIdCookieList::Remove(const TIdCookieRFC2109* cookie) {
+void TIdCookieList::Add(std::string name, TIdCookieRFC2109* cookie) {
+  entries_.push_back({std::move(name), cookie});
+  cookie->filedIn_ = this;
+}
+
+bool TIdCookieList::Remove(TIdCookieRFC2109* cookie) {
   auto it = std::find_if(entries_.begin(), entries_.end(), [cookie](const Entry& e) { return e.Cookie == cookie; });
   if (it == entries_.end()) return false;
   entries_.erase(it);
+  cookie->filedIn_ = nullptr;
   return true;
 }
 
 int TIdCookieDomainList::IndexOf(std::string_view domain) const {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (TextIsSame(entries_[i].Domain, domain)) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = indexOfUpper_.find(UpperCase(domain));
+  return it == indexOfUpper_.end() ? -1 : it->second;
 }
 
 TIdCookieList& TIdCookieDomainList::Add(std::string domain) {
+  indexOfUpper_.emplace(UpperCase(domain), Count());
   entries_.push_back({std::move(domain), std::make_unique<TIdCookieList>()});
   return *entries_.back().Cookies;
 }
@@ -250,18 +258,25 @@ TIdCookieList& TIdCookieDomainList::Add(std::string domain) {
 
 TIdCookies::~TIdCookies() {
   // The cookies go first, then the name lists and the domain index (members, in reverse order).
+  positions_.clear();
   items_.clear();
+}
+
+TIdCookieRFC2109& TIdCookies::Items(int index) const {
+  if (index < 0 || index >= Count()) throw std::out_of_range("cookie index");
+  return **std::next(items_.begin(), index);
 }
 
 void TIdCookies::Delete(TIdCookieRFC2109* cookie) {
   {
     TIdCookieIndexAccess access(*this, caReadWrite);
-    for (int i = 0; i < access.Domains().Count(); ++i) {
-      if (access.Domains().At(i).Cookies->Remove(cookie)) break;
-    }
+    if (cookie->filedIn_ != nullptr) cookie->filedIn_->Remove(cookie);
   }
-  auto it = std::find_if(items_.begin(), items_.end(), [cookie](const auto& item) { return item.get() == cookie; });
-  if (it != items_.end()) items_.erase(it);
+  const auto it = positions_.find(cookie);
+  if (it == positions_.end()) return;
+  const ItemList::iterator item = it->second;
+  positions_.erase(it);
+  items_.erase(item);
 }
 
 TIdCookieDomainList& TIdCookies::LockCookieListByDomain(TIdCookieAccess access) {

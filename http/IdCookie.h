@@ -7,9 +7,11 @@
 //   max-age=<seconds>  version=1  comment=<text>                    (Set-cookie, RFC 2109)
 //   commenturl=<address>  discard  port="80,8080"                   (Set-cookie2, RFC 2965)
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ReadWriteLock.h"
@@ -21,6 +23,7 @@ namespace yl {
 enum TIdCookieKind { ckNetscape, ckRFC2109, ckRFC2965 };
 
 class TIdCookies;
+class TIdCookieList;
 
 // Text helpers of the cookie forms.
 // "name=value" appended after "; " when text is not empty; nothing for an empty value.
@@ -81,7 +84,9 @@ protected:
 
 private:
   friend class TIdCookies;
+  friend class TIdCookieList;
   TIdCookies* collection_ = nullptr;
+  TIdCookieList* filedIn_ = nullptr;  // the name list holding this cookie; nullptr while unfiled
 };
 
 class TIdCookieRFC2109 : public TIdNetscapeCookie {
@@ -117,7 +122,9 @@ protected:
   void LoadAttributes(const Attributes& attributes) override;
 };
 
-// Cookie name -> cookie, in filing order; names compared ignoring case.
+// Cookie name -> cookie, in filing order (the first entry is the oldest); names compared ignoring
+// case. A cookie is filed in one list at most and knows which. Lookups walk the list: the store
+// keeps a domain's list short (TIdCookieManager::kMaxCookiesPerDomain).
 class TIdCookieList {
 public:
   struct Entry {
@@ -127,16 +134,16 @@ public:
   int IndexOf(std::string_view name) const;
   int Count() const { return static_cast<int>(entries_.size()); }
   const Entry& At(int index) const { return entries_.at(static_cast<size_t>(index)); }
-  void Add(std::string name, TIdCookieRFC2109* cookie) { entries_.push_back({std::move(name), cookie}); }
+  void Add(std::string name, TIdCookieRFC2109* cookie);
   // Removes the entry holding exactly this cookie; false when there is none.
-  bool Remove(const TIdCookieRFC2109* cookie);
+  bool Remove(TIdCookieRFC2109* cookie);
 
 private:
   std::vector<Entry> entries_;
 };
 
-// Domain text -> its cookie list, in filing order; domains compared ignoring case. A domain stays
-// when its last cookie goes.
+// Domain text -> its cookie list, in filing order; domains compared ignoring case and found in
+// constant time. A domain stays when its last cookie goes.
 class TIdCookieDomainList {
 public:
   struct Entry {
@@ -150,6 +157,7 @@ public:
 
 private:
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, int> indexOfUpper_;  // upper-cased domain -> entry index
 };
 
 enum TIdCookieAccess { caRead, caReadWrite };
@@ -163,18 +171,29 @@ public:
   TIdCookies(const TIdCookies&) = delete;
   TIdCookies& operator=(const TIdCookies&) = delete;
 
+  // A new item, the newest of the collection.
   template <class Cookie>
   Cookie& Add() {
     auto cookie = std::make_unique<Cookie>();
     Cookie& ref = *cookie;
     ref.collection_ = this;
     items_.push_back(std::move(cookie));
+    positions_.emplace(&ref, std::prev(items_.end()));
     return ref;
   }
   int Count() const { return static_cast<int>(items_.size()); }
-  TIdCookieRFC2109& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
+  // Items in the order they were created, the oldest first. Reaching an item walks from the
+  // oldest, so a loop over all of them uses ForEach.
+  TIdCookieRFC2109& Items(int index) const;
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& item : items_) visit(*item);
+  }
+  // The item created first; nullptr when there is none.
+  TIdCookieRFC2109* Oldest() const { return items_.empty() ? nullptr : items_.front().get(); }
 
-  // Removes the cookie from its domain's list (under write access) and frees it.
+  // Removes the cookie from its domain's list (under write access) and frees it, in constant time
+  // apart from that short list.
   void Delete(TIdCookieRFC2109* cookie);
 
   // The domain index, held until the matching Unlock with the same access.
@@ -182,7 +201,9 @@ public:
   void UnlockCookieListByDomain(TIdCookieAccess access);
 
 private:
-  std::vector<std::unique_ptr<TIdCookieRFC2109>> items_;
+  using ItemList = std::list<std::unique_ptr<TIdCookieRFC2109>>;
+  ItemList items_;
+  std::unordered_map<const TIdCookieRFC2109*, ItemList::iterator> positions_;
   TIdCookieDomainList domains_;
   TReadWriteLock lock_;
 };

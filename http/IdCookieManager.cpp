@@ -52,6 +52,21 @@ void TIdCookieManager::AddSetCookie2(std::string_view value, std::string_view ho
 }
 
 void TIdCookieManager::StoreCookie(TIdCookieRFC2109& cookie, std::string_view value, std::string_view host) {
+  // A cookie left unfiled by a failure stays in the collection, so the total is kept on every way out.
+  try {
+    FileCookie(cookie, value, host);
+  } catch (...) {
+    KeepWithinTotal();
+    throw;
+  }
+  KeepWithinTotal();
+}
+
+void TIdCookieManager::FileCookie(TIdCookieRFC2109& cookie, std::string_view value, std::string_view host) {
+  if (value.size() > kMaxCookieBytes) {
+    cookies_.Delete(&cookie);
+    return;
+  }
   cookie.ParseCookieText(value);
   if (cookie.CookieDomain.empty()) cookie.CookieDomain = std::string(host);
   if (!cookie.IsValidForHost(host) || !DoOnNewCookie(&cookie)) {
@@ -69,11 +84,17 @@ void TIdCookieManager::AddOrReplace(TIdCookieRFC2109& cookie) {
   const int n = names.IndexOf(cookie.CookieName);
   if (n < 0) {
     names.Add(cookie.CookieName, &cookie);
+    // Filing order is age order: the first entry is the domain's oldest cookie.
+    if (names.Count() > kMaxCookiesPerDomain) cookies_.Delete(names.At(0).Cookie);
     return;
   }
   // The stored cookie keeps its class and its place; the newcomer goes.
   names.At(n).Cookie->Assign(cookie);
   cookies_.Delete(&cookie);
+}
+
+void TIdCookieManager::KeepWithinTotal() {
+  while (cookies_.Count() > kMaxCookies) cookies_.Delete(cookies_.Oldest());
 }
 
 void TIdCookieManager::PurgeExpired() {

@@ -1,6 +1,7 @@
 #pragma once
 // The cookie store of an HTTP client: takes the cookies servers send, files them by domain and
 // name, drops expired ones, and composes the "Cookie" request header.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,13 +19,22 @@ using TOnNewCookieEvent = std::function<void(TIdCookieManager* ASender, TIdCooki
 
 class TIdCookieManager : public TIdBaseComponent {
 public:
+  // What the store keeps (RFC 6265 section 6.1 asks a client to support at least these). A cookie
+  // is measured as its whole header value: name, value and attributes.
+  static constexpr size_t kMaxCookieBytes = 4096;
+  static constexpr int kMaxCookiesPerDomain = 50;
+  static constexpr int kMaxCookies = 3000;
+
   // OnCreate fires once the collection exists, so a handler for it is given here.
   explicit TIdCookieManager(TIdBaseComponent* owner = nullptr, TOnManagerEvent onCreate = nullptr);
   // Purges expired cookies, fires OnDestroy, then frees every cookie.
   ~TIdCookieManager() override;
 
   // A "Set-cookie" / "Set-cookie2" value received from `host`. A quoted "Port" list holding a
-  // non-number raises EConvertError.
+  // non-number raises EConvertError. A value longer than kMaxCookieBytes is refused. Past
+  // kMaxCookiesPerDomain in the cookie's domain, or kMaxCookies in all, the oldest cookies there go
+  // (a namesake that replaced a stored cookie keeps that cookie's age). Each call takes time in
+  // proportion to the value's length, whatever the store holds.
   void AddSetCookie(std::string_view value, std::string_view host);
   void AddSetCookie2(std::string_view value, std::string_view host);
 
@@ -48,7 +58,10 @@ protected:
 
 private:
   void StoreCookie(TIdCookieRFC2109& cookie, std::string_view value, std::string_view host);
+  void FileCookie(TIdCookieRFC2109& cookie, std::string_view value, std::string_view host);
   void AddOrReplace(TIdCookieRFC2109& cookie);
+  // Frees the oldest cookies until at most kMaxCookies are left.
+  void KeepWithinTotal();
 
   TIdCookies cookies_;
 };

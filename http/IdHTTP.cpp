@@ -91,6 +91,14 @@ void CheckRequestTarget(const std::string& target) {
   }
 }
 
+// Scheme, host and port, the unit credentials belong to. Letter case does not tell hosts or
+// schemes apart; the port is compared as a number.
+std::string OriginOf(const TIdURI& address) {
+  int32_t port = 0;
+  const std::string portText = TryStrToInt(address.Port, port) ? IntToStr(port) : address.Port;
+  return UpperCase(address.Protocol) + "://" + UpperCase(address.Host) + ":" + portText;
+}
+
 }  // namespace
 
 // --- response ---
@@ -271,6 +279,14 @@ void TIdCustomHTTP::PrepareTarget(TIdHTTPRequest& request) {
     }
   }
 
+  // Credentials that came with the address are given for its origin; credentials the program set
+  // on the record belong to the first origin they are carried to.
+  const bool credentialsChanged =
+      request.Username() != credentialOwner_.Username || request.Password() != credentialOwner_.Password;
+  if (!target.UserName.empty() || credentialsChanged) {
+    credentialOwner_ = {OriginOf(current), request.Username(), request.Password()};
+  }
+
   request.Target = current.Path + current.FileName + current.Query;
   if (request.Method == hmOptions && target.FileName == "*") request.Target.assign(1, '*');  // the server itself
   CheckRequestTarget(request.Target);
@@ -336,6 +352,11 @@ void TIdCustomHTTP::EnsureConnected(TIdHTTPResponse& response) {
 
 void TIdCustomHTTP::SendRequestHead(TIdHTTPRequest& request, const TIdURI* address) {
   request.WriteFields();
+  if (const TIdAuthentication* auth = request.Authentication()) {
+    // Credentials stay with their origin, and empty ones (a challenge nobody answered) say nothing.
+    const bool empty = auth->Username().empty() && auth->Password().empty();
+    if (empty || !CredentialsGoTo(*url_)) request.RawLines.SetValueOf("Authorization", "");
+  }
   proxyParams_->WriteProxyLines(request.RawLines);
   if (address && cookieManager_) {
     const std::string cookies = cookieManager_->CookieHeaderFor(*address, false);
@@ -491,6 +512,10 @@ void TIdCustomHTTP::ReadBody(TIdHTTPResponse& response) {
   }
 }
 
+bool TIdCustomHTTP::CredentialsGoTo(const TIdURI& address) const {
+  return !credentialOwner_.Origin.empty() && credentialOwner_.Origin == OriginOf(address);
+}
+
 bool TIdCustomHTTP::DoOnAuthorization(TIdHTTPRequest& request, TIdHTTPResponse& response) {
   return AuthorizationStep(request, response, false);
 }
@@ -527,9 +552,16 @@ bool TIdCustomHTTP::AuthorizationStep(TIdHTTPRequest& request, TIdHTTPResponse& 
     proxyParams.SetProxyPassword("");
     auth->ResetSteps();
   }
+  // Server credentials given for another origin are not offered to this one: the program is asked.
+  const bool ownCredentials = proxy || CredentialsGoTo(*url_);
   auto giveCredentials = [&]() {
-    auth->SetUsername(proxy ? proxyParams.ProxyUsername() : request.Username());
-    auth->SetPassword(proxy ? proxyParams.ProxyPassword() : request.Password());
+    if (proxy) {
+      auth->SetUsername(proxyParams.ProxyUsername());
+      auth->SetPassword(proxyParams.ProxyPassword());
+    } else {
+      auth->SetUsername(ownCredentials ? request.Username() : std::string());
+      auth->SetPassword(ownCredentials ? request.Password() : std::string());
+    }
   };
   giveCredentials();
   auth->AuthParams.SetValueOf("Authorization", auth->AuthorizationValue());
@@ -555,6 +587,7 @@ bool TIdCustomHTTP::AuthorizationStep(TIdHTTPRequest& request, TIdHTTPResponse& 
           request.SetBasicAuthentication(true);
           request.SetUsername(auth->Username());
           request.SetPassword(auth->Password());
+          credentialOwner_ = {OriginOf(*url_), request.Username(), request.Password()};  // the challenger's
         }
         break;
       }

@@ -147,6 +147,8 @@ private:
   void DrainBody(TIdHTTPResponse& response);
   void ReadBody(TIdHTTPResponse& response);
   bool AuthorizationStep(TIdHTTPRequest& request, TIdHTTPResponse& response, bool proxy);
+  // Whether the request record's server credentials may go to `address`.
+  bool CredentialsGoTo(const TIdURI& address) const;
 
   std::unique_ptr<TIdURI> url_;
   std::unique_ptr<TIdHTTPProtocol> protocol_;
@@ -161,6 +163,17 @@ private:
   int redirectMaximum_ = kDefaultRedirectMaximum;
   TIdHTTPProtocolVersion protocolVersion_ = pv1_1;
   TIdHTTPOptions httpOptions_ = kDefaultHTTPOptions;
+
+  // The request record's server credentials belong to one origin (scheme, host and port): the
+  // address they came with, the first request that carried them when the program set them on the
+  // record, or the server whose challenge they answered. They never go anywhere else, also not
+  // after a redirect. Empty origin: none given yet.
+  struct TCredentialOwner {
+    std::string Origin;
+    std::string Username;
+    std::string Password;
+  };
+  TCredentialOwner credentialOwner_;
 
   // Per request; all 0 at rest.
   int redirectCount_ = 0;

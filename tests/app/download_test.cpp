@@ -185,6 +185,51 @@ TEST_F(Download, NamesFromTheGridNeverReachOutsideTheFormsFolder) {
   EXPECT_FALSE(fs::exists(fs::path(folder.Path).parent_path() / "escape.txt"));
 }
 
+TEST_F(Download, AnEarlierFileStaysUntilANewBookIsGoodEnoughToReplaceIt) {
+  const std::string earlier(57000, 'g');
+  Choose(kTitleColumn, AddBook("书", "11"));
+  TScriptedReply notFound;
+  notFound.Status = 404;
+  struct Case {
+    const char* name;
+    TScriptedReply reply;
+    const char* message;
+    bool replaced;
+  } cases[] = {
+      {"an error page", Sized(300), "【书.txt】 文件错误，下载失败！", false},
+      {"one byte short", Sized(14999), "【书.txt】 文件错误，下载失败！", false},
+      {"an empty body", Sized(0), "【书.txt】 文件错误，下载失败！", false},
+      {"not found", notFound, "网络出错!", false},
+      {"a good book", Sized(20000), "【书.txt】 下载完成！", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder / "Txt/书.txt", std::ios::binary | std::ios::trunc) << earlier;
+    server.Reply("/pda/11.txt", c.reply);
+    Shown().clear();
+    Click(Form().XT1);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].Text, c.message);
+    std::ifstream in(folder / "Txt/书.txt", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept == c.reply.Body, c.replaced);
+    EXPECT_EQ(kept == earlier, !c.replaced);
+    EXPECT_EQ(Files(), std::vector<std::string>{"Txt/书.txt"}) << "no draft is left behind";
+  }
+}
+
+TEST_F(Download, ABookThatCannotTakeItsPlaceIsReportedAndLeavesNoDraft) {
+  fs::create_directories(folder / "Txt/书.txt/inside");  // a folder holds the book's name
+  server.Reply("/pda/11.txt", Sized(20000));
+  Choose(kTitleColumn, AddBook("书", "11"));
+  Click(Form().XT1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].Icon, TMessageIcon::miError);
+  EXPECT_EQ(Shown()[0].Text, "Cannot create file \"" + (folder / "Txt/书.txt") + "\"");
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(fs::is_directory(folder / "Txt/书.txt/inside"));
+}
+
 TEST_F(Download, AfterSortingTheRowStillDownloadsItsOwnBook) {
   // As a search leaves them: three rows whose IDs are paired with their rows.
   TWindowParts& parts = Form().Parts();

@@ -247,6 +247,59 @@ TEST_F(Cookies, ABadPortListFailsAndLeavesTheCookieUnfiled) {
   EXPECT_EQ(HeaderFor("http://h.cn/"), "");
 }
 
+TEST_F(Cookies, AValueOverTheSizeLimitIsRefused) {
+  const size_t limit = TIdCookieManager::kMaxCookieBytes;
+  struct Case {
+    const char* name;
+    size_t size;  // of the whole header value
+    bool stored;
+  } cases[] = {{"at", limit, true}, {"over", limit + 1, false}, {"far", size_t{1} << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string head = std::string(c.name) + "=";
+    const std::string tail = "; path=/";
+    manager.AddSetCookie(head + std::string(c.size - head.size() - tail.size(), 'v') + tail, "h.cn");
+    EXPECT_EQ(HeaderFor("http://h.cn/").find(head) != std::string::npos, c.stored);
+  }
+  EXPECT_EQ(manager.CookieCollection().Count(), 1);
+  // An over-long value does not replace a stored namesake either.
+  manager.AddSetCookie("at=" + std::string(limit, 'w'), "h.cn");
+  EXPECT_EQ(HeaderFor("http://h.cn/").substr(0, 4), "at=v");
+}
+
+TEST_F(Cookies, ADomainKeepsItsNewestCookiesAndANamesakeKeepsItsAge) {
+  const int limit = TIdCookieManager::kMaxCookiesPerDomain;
+  manager.AddSetCookie("other=1", "other.cn");
+  for (int i = 0; i < limit; ++i) manager.AddSetCookie("n" + std::to_string(i) + "=1", "h.cn");
+  manager.AddSetCookie("n0=2", "h.cn");  // replaced in place: still the oldest of its domain
+  manager.AddSetCookie("late=1", "h.cn");
+  const std::string sent = HeaderFor("http://h.cn/");
+  EXPECT_EQ(sent.find("n0="), std::string::npos);
+  EXPECT_NE(sent.find("n1=1"), std::string::npos);
+  EXPECT_NE(sent.find("late=1"), std::string::npos);
+  EXPECT_EQ(manager.CookieCollection().Count(), limit + 1);
+  EXPECT_EQ(HeaderFor("http://other.cn/"), "other=1");  // another domain keeps its cookie
+}
+
+TEST_F(Cookies, TheStoreKeepsItsNewestCookiesInAll) {
+  const int perDomain = TIdCookieManager::kMaxCookiesPerDomain;
+  const int hosts = TIdCookieManager::kMaxCookies / perDomain;
+  for (int h = 0; h < hosts; ++h) {
+    for (int i = 0; i < perDomain; ++i) manager.AddSetCookie("n" + std::to_string(i) + "=1", "h" + std::to_string(h));
+  }
+  EXPECT_EQ(manager.CookieCollection().Count(), TIdCookieManager::kMaxCookies);
+  manager.AddSetCookie("new=1", "latecomer");
+  EXPECT_EQ(manager.CookieCollection().Count(), TIdCookieManager::kMaxCookies);
+  EXPECT_EQ(HeaderFor("http://latecomer/"), "new=1");
+  EXPECT_EQ(HeaderFor("http://h0/").find("n0="), std::string::npos);  // the oldest of all went
+  EXPECT_NE(HeaderFor("http://h0/").find("n1="), std::string::npos);
+  EXPECT_EQ(manager.CookieCollection().Items(0).ClientCookieText(), "n1=1");
+
+  // Cookies left unfiled by a bad port list count too, and are the first to go.
+  for (int i = 0; i < 5; ++i) EXPECT_THROW(manager.AddSetCookie2("p=1; Port=\"x\"", "latecomer"), EConvertError);
+  EXPECT_EQ(manager.CookieCollection().Count(), TIdCookieManager::kMaxCookies);
+}
+
 TEST(TIdCookieRFC2965, SetPortGrowsByOneAtMost) {
   TIdCookieRFC2965 cookie;
   cookie.SetPort(1, 8080);

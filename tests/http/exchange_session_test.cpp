@@ -46,6 +46,22 @@ TEST(ExchangeSession, CookiesGoBackOnTheNextRequest) {
   EXPECT_EQ(HeaderOf(requests[2], "Cookie"), "session=xyz");
 }
 
+TEST(ExchangeSession, ServerCookiesAreHeldToTheStoresLimits) {
+  std::vector<std::string> headers{"Set-Cookie: big=" + std::string(TIdCookieManager::kMaxCookieBytes, 'v')};
+  for (int i = 0; i <= TIdCookieManager::kMaxCookiesPerDomain; ++i) headers.push_back("Set-Cookie: n" + std::to_string(i) + "=1");
+  TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", headers, "1")), ReadRequest(),
+                           Send(Response("HTTP/1.1 200 OK", {}, "2"))}});
+  TIdHTTP http;
+  http.FetchText(server.Url("/"));
+  http.FetchText(server.Url("/"));
+  const std::string sent = HeaderOf(server.Requests()[1], "Cookie");
+  EXPECT_EQ(sent.find("big="), std::string::npos);  // over the size limit
+  EXPECT_EQ(sent.find("n0="), std::string::npos);   // the oldest of 51 in one domain
+  EXPECT_NE(sent.find("n1=1"), std::string::npos);
+  EXPECT_NE(sent.find("n50=1"), std::string::npos);
+  EXPECT_EQ(http.CookieManager()->CookieCollection().Count(), TIdCookieManager::kMaxCookiesPerDomain);
+}
+
 TEST(ExchangeSession, NoCookieManagerWithoutAllowCookies) {
   TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", {"Set-Cookie: a=1"}, "1")), ReadRequest(),
                            Send(Response("HTTP/1.1 200 OK", {}, "2"))}});
@@ -161,6 +177,84 @@ TEST(ExchangeSession, ChallengeWithoutInProcessAuthEndsWithItsBody) {
   };
   EXPECT_EQ(http.FetchText(server.Url("/")), "login");
   EXPECT_EQ(http.ResponseCode(), 401);
+}
+
+// Basic credentials belong to the origin (scheme, host, port) they were given for or that
+// challenged: never sent to another host or port, also not after a redirect, and never empty.
+TEST(ExchangeSession, CredentialsStayWithTheirOrigin) {
+  const std::string ok = Response("HTTP/1.1 200 OK", {}, "ok");
+  const std::string credentials = "Basic dXNlcjpwdw==";  // user:pw
+  TExchangeServer other({{ReadRequest(), Send(ok)}, {ReadRequest(), Send(ok)}});
+  const std::string otherUrl = other.Url("/x");
+  TExchangeServer origin({{ReadRequest(), Send(kChallenge + "Content-Length: 0\r\n\r\n"), ReadRequest(), Send(ok)},
+                          {ReadRequest(), Send(ok)},
+                          {ReadRequest(), Send(ok), ReadRequest(),
+                           Send(Response("HTTP/1.1 302 Found", {"Location: " + otherUrl}, ""))}});
+  const std::string port = std::to_string(origin.Port());
+  TIdHTTP http;
+  http.SetHTTPOptions(HTTPOption(hoInProcessAuth));
+  http.SetHandleRedirects(true);
+  http.OnAuthorization = [](TIdCustomHTTP*, TIdAuthentication*, bool& handled) { handled = false; };
+
+  http.FetchText("http://user:pw@127.0.0.1:" + port + "/a");  // challenged, answered from the address
+  http.FetchText(other.Url("/b"));                           // another port
+  http.FetchText("http://localhost:" + port + "/c");         // another host name, same server
+  http.FetchText("http://127.0.0.1:" + port + "/d");         // the origin again: sent unasked
+  http.FetchText("http://127.0.0.1:" + port + "/e");         // redirected to the other port
+
+  const auto sent = origin.Requests();
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(HeaderOf(sent[0], "Authorization"), "<none>");
+  EXPECT_EQ(HeaderOf(sent[1], "Authorization"), credentials);
+  EXPECT_EQ(HeaderOf(sent[2], "Authorization"), "<none>") << "localhost";
+  EXPECT_EQ(HeaderOf(sent[3], "Authorization"), credentials);
+  EXPECT_EQ(HeaderOf(sent[4], "Authorization"), credentials);
+  const auto elsewhere = other.Requests();
+  ASSERT_EQ(elsewhere.size(), 2u);
+  EXPECT_EQ(HeaderOf(elsewhere[0], "Authorization"), "<none>");
+  EXPECT_EQ(HeaderOf(elsewhere[1], "Authorization"), "<none>") << "after the redirect";
+}
+
+TEST(ExchangeSession, ProgramCredentialsBelongToTheFirstOriginTheyGoTo) {
+  const std::string ok = Response("HTTP/1.1 200 OK", {}, "ok");
+  TExchangeServer first({{ReadRequest(), Send(ok)}});
+  TExchangeServer second({{ReadRequest(), Send(kChallenge + "Content-Length: 0\r\n\r\n"), ReadRequest(), Send(ok)}});
+  TIdHTTP http;
+  http.SetHTTPOptions(HTTPOption(hoInProcessAuth));
+  std::vector<std::string> offered;
+  http.OnAuthorization = [&](TIdCustomHTTP*, TIdAuthentication* auth, bool& handled) {
+    offered.push_back(auth->Username());
+    auth->SetUsername("other");
+    auth->SetPassword("secret");
+    handled = true;
+  };
+  http.Request().SetUsername("user");
+  http.Request().SetPassword("pw");
+  http.Request().SetBasicAuthentication(true);
+  http.FetchText(first.Url("/"));
+  // The second server challenges: the first one's credentials are not offered to it.
+  http.FetchText(second.Url("/"));
+  EXPECT_EQ(HeaderOf(first.Requests()[0], "Authorization"), "Basic dXNlcjpwdw==");
+  EXPECT_EQ(offered, std::vector<std::string>{""});
+  const auto sent = second.Requests();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(HeaderOf(sent[0], "Authorization"), "<none>");
+  EXPECT_EQ(HeaderOf(sent[1], "Authorization"), "Basic b3RoZXI6c2VjcmV0");  // other:secret
+}
+
+TEST(ExchangeSession, ARefusedChallengeSendsNoEmptyCredentials) {
+  const std::string challenge = kChallenge + "Content-Length: 0\r\n\r\n";
+  TExchangeServer server({{ReadRequest(), Send(challenge), ReadRequest(), Send(challenge), ReadRequest(),
+                           Send(Response("HTTP/1.1 200 OK", {}, "ok"))}});
+  TIdHTTP http;
+  http.SetHTTPOptions(HTTPOption(hoInProcessAuth));
+  EXPECT_THROW(http.FetchText(server.Url("/")), EIdHTTPProtocolException);  // nobody to ask
+  http.OnAuthorization = [](TIdCustomHTTP*, TIdAuthentication*, bool& handled) { handled = false; };
+  EXPECT_THROW(http.FetchText(server.Url("/")), EIdHTTPProtocolException);  // the program refuses
+  EXPECT_EQ(http.FetchText(server.Url("/")), "ok");
+  const auto sent = server.Requests();
+  ASSERT_EQ(sent.size(), 3u);
+  for (const std::string& request : sent) EXPECT_EQ(HeaderOf(request, "Authorization"), "<none>");
 }
 
 }  // namespace

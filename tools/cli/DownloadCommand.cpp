@@ -1,7 +1,8 @@
 // yarrowleaf-cli download [--host HOST:PORT] ID FORM: the window's book download, headless. FORM is
 // TXT, CHM or EPUB (any letter case); the file is saved as ID plus the form's extension in the
-// form's folder of the working folder, with the window's size judgement. Its messages and what
-// stayed on disk are printed on standard output.
+// form's folder of the working folder, with the window's size judgement. Its messages, and the
+// file when this download saved one, are printed on standard output; the exit status tells what
+// the download came to (kUsage), whatever an earlier download left on disk.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -15,8 +16,16 @@
 namespace yl::cli {
 namespace {
 
+constexpr int kSavedStatus = 0;
+constexpr int kNotSavedStatus = 1;  // the book could not be written (a refused name, a full disk)
+constexpr int kNetworkStatus = 4;   // the fetch failed: network, protocol or an error status
+constexpr int kTooSmallStatus = 5;  // the book came out below the good size and was not kept
 constexpr int kUsageStatus = 64;
-constexpr const char* kUsage = "usage: yarrowleaf-cli download [--host HOST:PORT] ID TXT|CHM|EPUB\n";
+constexpr const char* kUsage =
+    "usage: yarrowleaf-cli download [--host HOST:PORT] ID TXT|CHM|EPUB\n"
+    "exit 0: this download saved the book; 1: it could not be saved; 4: the download failed\n"
+    "(network or an error status); 5: the book was too small and not kept. An earlier file of the\n"
+    "same name stays as it was unless this download saved the book.\n";
 
 }  // namespace
 
@@ -50,19 +59,25 @@ int DownloadCommand(const Args& args) {
   // The book list holds this one ID, as if a search had found it in the first row.
   form1.Memo1->AddLine(bookId);
   const std::string fileName = bookId + form->Extension;
-  window.Application().Dispatch([&] { DownloadBook(form1.Parts(), form1.Services(), kind, "0", fileName); });
+  TDownloadResult result = drNetworkError;
+  window.Application().Dispatch(
+      [&] { result = DownloadBook(form1.Parts(), form1.Services(), kind, "0", fileName); });
 
-  if (window.Application().ReportedFailures != 0) return 1;
-  std::string path;
-  try {
-    path = BookSavePath(services.WorkingFolder, *form, fileName);
-  } catch (const Exception&) {
-    return 1;  // nothing was saved under a name that is refused
+  if (window.Application().ReportedFailures != 0) return kNotSavedStatus;
+  switch (result) {
+    case drSaved:
+    case drSavedQuietly:
+      break;
+    case drNetworkError:
+      return kNetworkStatus;
+    case drTooSmall:
+      return kTooSmallStatus;
+    case drBusy:
+      return kNotSavedStatus;
   }
-  const int64_t size = platform::FileSizeOf(path);
-  if (size < 0) return 1;
-  std::printf("saved %s (%lld bytes)\n", path.c_str(), static_cast<long long>(size));
-  return 0;
+  const std::string path = BookSavePath(services.WorkingFolder, *form, fileName);
+  std::printf("saved %s (%lld bytes)\n", path.c_str(), static_cast<long long>(platform::FileSizeOf(path)));
+  return kSavedStatus;
 }
 
 }  // namespace yl::cli

@@ -23,6 +23,9 @@ void PrintUsage() {
       "  search [--host H:P] N      the catalogue search of N pages: grid rows as TSV, then the book IDs\n"
       "  download [--host H:P] ID TXT|CHM|EPUB\n"
       "                             downloads one book into the form's folder of the working folder\n"
+      "                             exit 0 only when this download saved the book; 1 when it could\n"
+      "                             not be saved, 4 for a failed download, 5 for a book too small\n"
+      "                             to keep (an earlier file of the name then stays as it was)\n"
       "FILE defaults to standard input.\n",
       stderr);
 }
