@@ -212,7 +212,7 @@ TEST_F(ConnectionTest, AnEarlyCloseInACountedReadKeepsTheWholePiecesAndRaises) {
   std::vector<int32_t> totals;
   client.OnWork = [&](TIdComponent*, TWorkMode, int32_t n) { totals.push_back(n); };
   EXPECT_THROW(client.ReadToStream(stream, 100000, false), EIdConnClosedGracefully);
-  // The incomplete last piece stays behind; the pre-sizing is cut away.
+  // The incomplete last piece stays behind.
   EXPECT_EQ(stream.Size(), stream.Position());
   EXPECT_EQ(stream.DataString(), sent.substr(0, stream.Size()));
   EXPECT_EQ(stream.Size() % 32768, 0);
@@ -222,8 +222,9 @@ TEST_F(ConnectionTest, AnEarlyCloseInACountedReadKeepsTheWholePiecesAndRaises) {
 TEST_F(ConnectionTest, AHugeAnnouncedLengthDoesNotReserveMemoryBeforeTheBytesCome) {
   Open(TServerScript().Send("tiny").Close());
   TMemoryStream stream;
-  EXPECT_THROW(client.ReadToStream(stream, 2000000000, false), EIdConnClosedGracefully);
-  EXPECT_LE(stream.Capacity(), TIdTCPConnection::kMaxPreSize);
+  EXPECT_THROW(client.ReadToStream(stream, 1000000000000000000, false), EIdConnClosedGracefully);
+  // Room follows the bytes that came, never the announcement.
+  EXPECT_LE(stream.Capacity(), 64 * 1024);
   EXPECT_EQ(stream.Size(), 0);
 }
 
