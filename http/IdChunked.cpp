@@ -28,15 +28,15 @@ std::string Quoted(std::string_view line) {
 
 }  // namespace
 
-bool TIdHeadLimits::Take(std::string_view line) {
+bool TIdHeadLimits::Take(std::string_view line, bool statusLine) {
   bytes_ += static_cast<int64_t>(line.size()) + 2;  // the CR LF
-  if (line.empty() || !IsBlank(line.front())) ++fields_;  // a folded line continues its field
+  if (!statusLine && !line.empty() && !IsBlank(line.front())) ++fields_;
   return bytes_ <= kMaxHeadBytes && fields_ <= kMaxHeadFields;
 }
 
 std::string TIdHeadLimits::LimitMessage(std::string_view what) {
   return std::string(what) + " is larger than " + std::to_string(kMaxHeadBytes) + " bytes or " +
-         std::to_string(kMaxHeadFields) + " lines.";
+         std::to_string(kMaxHeadFields) + " fields.";
 }
 
 bool TIdChunkedDecoder::TryParseChunkSize(std::string_view line, int64_t& size) {

@@ -35,8 +35,10 @@ public:
   static constexpr int64_t kMaxHeadBytes = 256 * 1024;
   static constexpr int kMaxHeadFields = 1000;
 
-  // Counts one line (given without its line end). False once either limit is passed.
-  bool Take(std::string_view line);
+  // Counts one line (given without its line end): a status line, a field line, a line that
+  // continues a field, or the blank line that ends the head; only field lines count as fields.
+  // False once either limit is passed.
+  bool Take(std::string_view line, bool statusLine = false);
   // The failure text for a head past its limits; `what` names the head ("Response header", ...).
   static std::string LimitMessage(std::string_view what);
 

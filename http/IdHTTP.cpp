@@ -425,7 +425,7 @@ void TIdCustomHTTP::SendAndReadResponseHead(TIdHTTPRequest& request, TIdHTTPResp
   // One budget for the whole head, interim answers included, so an endless run of them ends too.
   TIdHeadLimits limits;
   for (;;) {
-    if (!limits.Take(response.ResponseText)) throw EIdHTTPMessageError(TIdHeadLimits::LimitMessage("Response header"));
+    if (!limits.Take(response.ResponseText, true)) throw EIdHTTPMessageError(TIdHeadLimits::LimitMessage("Response header"));
     ReadHeaders(response, limits);
     HandOverCookies(response);
     if (!IsInterimAnswer(response.ResponseCode())) return;

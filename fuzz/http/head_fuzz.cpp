@@ -61,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (succeeded) {
     const TIdHTTPResponse& response = http.Response();
     int64_t bytes = static_cast<int64_t>(response.ResponseText.size()) + 2;
-    for (const std::string& line : response.RawLines.Lines()) bytes += static_cast<int64_t>(line.size()) + 2;
-    if (bytes > TIdHeadLimits::kMaxHeadBytes || response.RawLines.Count() > TIdHeadLimits::kMaxHeadFields) {
-      std::abort();
+    int fields = 0;
+    for (const std::string& line : response.RawLines.Lines()) {
+      bytes += static_cast<int64_t>(line.size()) + 2;
+      if (line[0] != ' ' && line[0] != '\t') ++fields;  // other lines continue a field
     }
+    if (bytes > TIdHeadLimits::kMaxHeadBytes || fields > TIdHeadLimits::kMaxHeadFields) std::abort();
   }
   if (body.Size() > static_cast<int64_t>(answer.size())) std::abort();
   http.SetIOHandler(nullptr);

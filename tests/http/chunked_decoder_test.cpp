@@ -153,8 +153,8 @@ TEST(ChunkedDecoder, BrokenFramesFail) {
 TEST(ChunkedDecoder, TrailerSectionHasTheHeadLimits) {
   std::string fields = "0\r\n";
   for (int i = 0; i < TIdHeadLimits::kMaxHeadFields; ++i) fields += "X: 1\r\n";
-  EXPECT_TRUE(Decode({fields + "\r\n"}).failed);  // the blank line is one line too many
-  EXPECT_TRUE(Decode({fields.substr(0, fields.size() - 6) + "\r\n"}).reachedEnd);
+  EXPECT_TRUE(Decode({fields + "\r\n"}).reachedEnd);
+  EXPECT_TRUE(Decode({fields + "X: 1\r\n\r\n"}).failed);  // one field too many
   std::string bytes = "0\r\n";
   const std::string line = "X: " + std::string(1000, 'a') + "\r\n";
   while (static_cast<int64_t>(bytes.size()) <= TIdHeadLimits::kMaxHeadBytes) bytes += line;

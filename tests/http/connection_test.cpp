@@ -228,6 +228,21 @@ TEST_F(ConnectionTest, AHugeAnnouncedLengthDoesNotReserveMemoryBeforeTheBytesCom
   EXPECT_EQ(stream.Size(), 0);
 }
 
+TEST_F(ConnectionTest, AReadDeadlineEndsTheWholeReadNotJustOneWait) {
+  // A byte every 50 ms: no single wait comes near the read time-out, yet the read ends at the
+  // deadline, long before the last byte.
+  const std::string drip(40, 'd');
+  std::vector<size_t> splits;
+  for (size_t i = 1; i < drip.size(); ++i) splits.push_back(i);
+  Open(TServerScript().Send(drip, splits, 50).Close());
+  client.SetReadTimeout(1000);
+  client.SetReadDeadline(TIdTCPConnection::Clock::now() + std::chrono::milliseconds(300));
+  TMemoryStream stream;
+  EXPECT_THROW(client.ReadToStream(stream, -1, true), EIdReadTimeout);
+  EXPECT_LT(stream.Size(), static_cast<int64_t>(drip.size()));
+  client.SetReadDeadline(std::nullopt);
+}
+
 TEST_F(ConnectionTest, UntilCloseReadWritesTheTailButDoesNotCountIt) {
   const std::string body = Bytes(2 * 32768 + 123);
   Open(TServerScript().Send(body, {32768, 65536}, 20).Close());
