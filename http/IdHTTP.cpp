@@ -1,5 +1,7 @@
 #include "http/IdHTTP.h"
 
+#include <algorithm>
+
 #include "core/Convert.h"
 #include "http/IdChunked.h"
 #include "http/IdHTTPBody.h"
@@ -50,6 +52,28 @@ public:
 private:
   int64_t position_ = 0;
   int64_t size_ = 0;
+};
+
+// Appends what is written to a text, which the caller then takes whole: an error body becomes
+// ErrorBody without a second copy of it in memory.
+class TTextSink : public TStream {
+public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    if (count <= 0) return 0;
+    Text.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+    return count;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    const auto size = static_cast<int64_t>(Text.size());
+    int64_t target = origin == TSeekOrigin::soBeginning ? offset : size + offset;
+    return target < 0 ? 0 : std::min(target, size);  // only the end is a place to write
+  }
+  void SetSize(int64_t newSize) override {
+    if (newSize >= 0 && newSize < static_cast<int64_t>(Text.size())) Text.resize(static_cast<size_t>(newSize));
+  }
+
+  std::string Text;
 };
 
 // Puts the response's content stream, the read time-out and the read deadline back on every path
@@ -529,7 +553,10 @@ TIdHTTPWhatsNext TIdCustomHTTP::DecideNextStep(TIdHTTPRequest& request, TIdHTTPR
 
 void TIdCustomHTTP::FailWithStatus(TIdHTTPResponse& response) {
   statusAnswerRead_ = false;
-  TMemoryStream errorBody;
+  TTextSink errorBody;
+  // Room for the most that is kept, so the text never moves while it grows: pages are taken only
+  // as bytes are written to them, and the room is bounded by our limit, not by anything announced.
+  errorBody.Text.reserve(static_cast<size_t>(kMaxErrorBodyBytes));
   TCappedStream kept(errorBody, kMaxErrorBodyBytes);
   const auto deadline = DeadlineIn(kErrorBodyTimeLimit);
   bool complete = false;
@@ -546,7 +573,7 @@ void TIdCustomHTTP::FailWithStatus(TIdHTTPResponse& response) {
   }
   if (!complete) CloseConnection();
   statusAnswerRead_ = complete;
-  throw EIdHTTPProtocolException(response.ResponseCode(), response.ResponseText, errorBody.DataString());
+  throw EIdHTTPProtocolException(response.ResponseCode(), response.ResponseText, std::move(errorBody.Text));
 }
 
 void TIdCustomHTTP::DrainBody(TIdHTTPResponse& response) {

@@ -24,9 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/http/PeakMemory.h"
 #include "http/IdHTTP.h"
 
 namespace {
+
+using yl::bench::PeakProbe;
 
 constexpr int64_t kBigBody = int64_t{256} << 20;
 constexpr int64_t kSmallBody = 1024;
@@ -132,33 +135,6 @@ private:
 };
 
 TBenchServer* gServer = nullptr;
-
-// --- peak memory: the kernel's high-water mark of the resident set, reset before each run ---
-
-int64_t ReadStatusKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const size_t len = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, len, field) == 0) return std::atoll(line.c_str() + len + 1);
-  }
-  return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Resident bytes a download added at its peak, over what was resident before it.
-class PeakProbe {
-public:
-  PeakProbe() {
-    ResetPeak();
-    before_ = ReadStatusKiB("VmRSS:");
-  }
-  double AddedMiB() const { return (ReadStatusKiB("VmHWM:") - before_) / 1024.0; }
-
-private:
-  int64_t before_;
-};
 
 std::map<std::string, double> gFigures;
 
