@@ -129,11 +129,12 @@ bool IsConnectionLoss(const EIdException& e) {
 
 // A port is decimal digits naming 1 to 65535; returned without leading zeros.
 std::string CheckedPort(const std::string& port) {
+  constexpr size_t kMaxPortDigits = 5;
   int value = 0;
-  bool valid = !port.empty() && port.size() <= 5;
-  for (char c : port) {
-    if (c < '0' || c > '9') valid = false;
-    else value = value * 10 + (c - '0');
+  bool valid = !port.empty() && port.size() <= kMaxPortDigits;
+  for (size_t i = 0; valid && i < port.size(); ++i) {
+    valid = port[i] >= '0' && port[i] <= '9';
+    value = value * 10 + (port[i] - '0');
   }
   if (!valid || value < 1 || value > kMaxPort) throw EIdInvalidPort("Invalid port \"" + port + "\".");
   return std::to_string(value);
