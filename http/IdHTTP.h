@@ -2,8 +2,9 @@
 // The HTTP/1.x client component. One request runs from start to end inside PerformRequest:
 //   prepare the target (merge it into the current address) -> choose the route and open or reuse
 //   the connection -> write the request head in one batch -> read the status line and headers
-//   (skipping interim 100 answers) -> hand cookies to the cookie manager -> decide the next step
+//   (skipping interim 1xx answers) -> hand cookies to the cookie manager -> decide the next step
 //   (finish, follow a redirect, authorize, fail with the status) -> read the body.
+// An answer's head is bounded by TIdHeadLimits, its body framed by BodyFramingOf (IdHTTPBody.h).
 // The connection stays open across requests while the responses allow keep-alive.
 #include <cstdint>
 #include <functional>
