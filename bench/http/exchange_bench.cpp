@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/http/PeakMemory.h"
+#include "bench/http/BenchSupport.h"
 #include "http/IdHTTP.h"
 
 namespace {
@@ -43,19 +43,7 @@ class TBenchServer {
 public:
   TBenchServer() : pattern_(kPatternBytes) {
     for (size_t i = 0; i < pattern_.size(); ++i) pattern_[i] = static_cast<char>('a' + i % 26);
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0) {
-      std::perror("bench server");
-      std::exit(1);
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = yl::bench::ListenOnLoopback(64, port_);
     acceptor_ = std::thread([this] { Accept(); });
   }
   ~TBenchServer() {

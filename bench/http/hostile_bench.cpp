@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/http/PeakMemory.h"
+#include "bench/http/BenchSupport.h"
 #include "http/IdExceptions.h"
 #include "http/IdHTTP.h"
 
@@ -51,19 +51,7 @@ public:
     while (lines_.size() < kPieceBytes) lines_ += "a: b\r\n";
     chunk_ = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
     Prepare();
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0) {
-      std::perror("hostile server");
-      std::exit(1);
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = yl::bench::ListenOnLoopback(8, port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~THostileServer() {
