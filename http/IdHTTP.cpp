@@ -398,6 +398,8 @@ bool TIdCustomHTTP::EnsureConnected(TIdHTTPResponse& response) {
   // A look at the kept connection that does not wait: bytes that arrived are queued and a close
   // by the peer is noticed, without adding a wait slice to every request on a reused connection.
   FillInputBuffer(false, kNoWaitLook, false);
+  // Bytes that came before any request are no answer to it: the connection is out of step.
+  if (InputBuffer().Length() != 0) CloseConnection();
   if (IsConnected()) return true;
   OpenConnection(connectTimeout_ > 0 ? connectTimeout_ : ReadTimeout());
   return false;

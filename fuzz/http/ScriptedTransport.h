@@ -1,7 +1,9 @@
 #pragma once
-// A transport for the fuzz targets that plays bytes back as the peer's: connection n plays
-// connection(n)'s bytes, in receives of at most `slice` bytes, and a receive past the end reads as
-// the peer's close. What the client sends is taken and dropped.
+// A transport for the fuzz targets that plays a scripted peer: each request the client sends
+// (one send of a request head) is answered with the bytes answer(connection, request) gives,
+// counting connections and the requests on each from 0. Received bytes come in receives of at most
+// `slice` bytes; a receive with nothing left reads as the peer's close. Like a real server, the
+// peer sends nothing before it is asked.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -17,13 +19,15 @@ public:
   // More connects than this means the client keeps coming back for nothing.
   static constexpr int kMaxConnects = 64;
 
-  // `connection` gives the bytes of connection n (counting from 0).
-  TScriptedTransport(std::function<std::string(int)> connection, size_t slice)
-      : connection_(std::move(connection)), slice_(slice) {}
+  using TAnswer = std::function<std::string(int connection, int request)>;
+
+  TScriptedTransport(TAnswer answer, size_t slice) : answer_(std::move(answer)), slice_(slice) {}
 
   void ConnectTo(const std::string&, int, const std::string&, int, int, int, int) override {
     if (connects_ == kMaxConnects) throw EIdConnectException("Connect refused by the script.");
-    data_ = connection_(connects_++);
+    ++connects_;
+    requests_ = 0;
+    data_.clear();
     position_ = 0;
     connected_ = true;
   }
@@ -39,17 +43,20 @@ public:
   }
   int SendBytes(const void*, int length) override {
     if (!connected_) throw EIdClosedSocket();
+    data_ += answer_(connects_ - 1, requests_++);
     return length;
   }
-  int Connects() const { return connects_; }
+  // Bytes of the current connection's answers not yet received.
+  size_t Unread() const { return data_.size() - position_; }
 
 private:
-  std::function<std::string(int)> connection_;
+  TAnswer answer_;
   std::string data_;
   size_t position_ = 0;
   size_t slice_;
   bool connected_ = false;
   int connects_ = 0;
+  int requests_ = 0;
 };
 
 }  // namespace yl::fuzz

@@ -2,11 +2,12 @@
 // reader, redirects, challenges and keep-alive reuse, over a scripted transport.
 //
 // Input layout: byte 0 picks the size of each receive (1..256 bytes), byte 1 picks client options,
-// the rest is the server's first answer. The first connection carries that answer and then a
-// second, well-formed one; every later connection carries the second answer alone. Two requests
-// go out. Whatever the first answer was, the second request must not corrupt memory; and when a
-// strict reading of the first answer finds it well formed, the second request must read the
-// second answer exactly: the first left the connection in step, or closed it.
+// the rest is the server's first answer: the answer to the first request on the first connection.
+// Every other request, on that connection or a new one, is answered with a second, well-formed
+// answer. Two fetches go out. Whatever the first answer was, nothing may corrupt memory; and when a
+// strict reading of the first answer finds it well formed, the client must have read exactly that
+// answer (a connection it keeps holds nothing left of it) and the second fetch must read the
+// second answer exactly.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -152,11 +153,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view first(reinterpret_cast<const char*>(data + 2), size - 2);
   const size_t end = StrictAnswer(first).End();
   const bool wellFormed = end != kNotWellFormed;
-  if (wellFormed) first = first.substr(0, end);  // nothing but the two answers on the connection
-  const std::string firstConnection = std::string(first) + std::string(kSecondAnswer);
+  if (wellFormed) first = first.substr(0, end);  // the answer alone, nothing after it
 
+  size_t served = 0;  // every byte the peer sent
   fuzz::TScriptedTransport transport(
-      [&](int n) { return n == 0 ? firstConnection : std::string(kSecondAnswer); }, slice);
+      [&](int connection, int request) {
+        std::string answer = connection == 0 && request == 0 ? std::string(first) : std::string(kSecondAnswer);
+        served += answer.size();
+        return answer;
+      },
+      slice);
   TIdHTTP http;
   http.SetIOHandler(&transport);
   http.SetHandleRedirects(options & 1);
@@ -178,7 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every failure a peer can cause is one of the system's exceptions.
   }
   // The body never holds more than the peer sent.
-  if (body.Size() > static_cast<int64_t>(firstConnection.size())) std::abort();
+  if (body.Size() > static_cast<int64_t>(served)) std::abort();
+  // A connection kept after a well-formed answer has nothing of it left to read.
+  if (wellFormed && http.IsConnected() && (transport.Unread() != 0 || http.InputBuffer().Length() != 0)) std::abort();
 
   TMemoryStream second;
   bool secondFailed = false;

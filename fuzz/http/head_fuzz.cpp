@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string answer =
       Expanded(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2), data[1] * kRepeatStep);
 
-  fuzz::TScriptedTransport transport([&](int n) { return n == 0 ? answer : std::string(); }, slice);
+  fuzz::TScriptedTransport transport(
+      [&](int connection, int request) { return connection == 0 && request == 0 ? answer : std::string(); }, slice);
   TIdHTTP http;
   http.SetIOHandler(&transport);
   TMemoryStream body;

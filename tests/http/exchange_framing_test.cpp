@@ -198,6 +198,17 @@ TEST(ExchangeFraming, AKeptConnectionClosedByTheServerIsRetriedOnce) {
   }
 }
 
+TEST(ExchangeFraming, BytesAfterAnAnswerAreNeverReadAsTheNextOne) {
+  const std::string stray = Response("HTTP/1.1 200 OK", {}, "stray");
+  TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", {}, "page 1") + stray), ReadRequest(),
+                           Send(kNext)},
+                          {ReadRequest(), Send(kNext)}});
+  TIdHTTP http;
+  EXPECT_EQ(http.FetchText(server.Url("/p1")), "page 1");
+  EXPECT_EQ(http.FetchText(server.Url("/p2")), "next");
+  EXPECT_EQ(server.ConnectionsAccepted(), 2);
+}
+
 TEST(ExchangeFraming, NoRetryOnceTheAnswerBegunOrForAPost) {
   {
     TExchangeServer server({{ReadRequest(), Send(Response("HTTP/1.1 200 OK", {}, "page 1")), ReadRequest(),
