@@ -5,7 +5,9 @@
 // one), and that the next answer is read correctly either way.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "http/IdExceptions.h"
@@ -205,6 +207,8 @@ TEST(ExchangeFraming, BytesAfterAnAnswerAreNeverReadAsTheNextOne) {
                           {ReadRequest(), Send(kNext)}});
   TIdHTTP http;
   EXPECT_EQ(http.FetchText(server.Url("/p1")), "page 1");
+  // Whatever was sent with the first answer has landed by the next request.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(http.FetchText(server.Url("/p2")), "next");
   EXPECT_EQ(server.ConnectionsAccepted(), 2);
 }
