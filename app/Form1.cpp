@@ -250,6 +250,9 @@ void TForm1::CreateColumn(const TLayoutObject& object) {
 
 void TForm1::CreateHttpClient(const TLayoutObject& object, std::unique_ptr<TIdHTTP>& client) {
   client = std::make_unique<TIdHTTP>();
+  // A server that stops answering must not hold the window (or a headless run) for good.
+  client->SetReadTimeout(services_.IdleTimeoutMs);
+  client->SetConnectTimeout(services_.ConnectTimeoutMs);
   for (const auto& [key, value] : object.Properties) {
     if (key == "Request.ContentType") {
       client->Request().SetContentType(value.Text);

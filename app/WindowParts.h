@@ -48,10 +48,19 @@ inline constexpr const char* kNoticeCaption = "提示";
 inline constexpr const char* kDefaultCatalogueHost = "localhost:8361";
 inline constexpr const char* kDefaultDownloadHost = "localhost:8362";
 
+// How long the HTTP clients wait: a request fails with the client's time-out error when no byte
+// arrives for kDefaultIdleTimeoutMs, or a connect takes longer than kDefaultConnectTimeoutMs.
+// 0 means no limit.
+inline constexpr int kDefaultIdleTimeoutMs = 60000;
+inline constexpr int kDefaultConnectTimeoutMs = 30000;
+
 struct TWindowServices {
   platform::TApplication* Application = nullptr;
   std::string CatalogueHost = kDefaultCatalogueHost;
   std::string DownloadHost = kDefaultDownloadHost;
+  // Given to both HTTP clients as their ReadTimeout and ConnectTimeout.
+  int IdleTimeoutMs = kDefaultIdleTimeoutMs;
+  int ConnectTimeoutMs = kDefaultConnectTimeoutMs;
   // Folder the program's relative paths start from; empty for the process's working folder.
   std::string WorkingFolder;
   // The shell's "open" of a web address; false when it could not be started.

@@ -153,4 +153,20 @@ public:
   EIdIOHandlerPropInvalid() : EIdTCPConnectionError("IOHandler value is not valid") {}
 };
 
+// --- HTTP messages ---
+
+// A server answer whose framing cannot be read soundly: a bad chunk, conflicting or overflowing
+// lengths, a transfer coding this client cannot decode, a head over its limits. The connection it
+// came on is out of step and is closed.
+class EIdHTTPMessageError : public EIdException {
+public:
+  using EIdException::EIdException;
+};
+
+// A port in an address that is not a decimal number from 1 to 65535.
+class EIdInvalidPort : public EIdException {
+public:
+  using EIdException::EIdException;
+};
+
 }  // namespace yl

@@ -1,6 +1,9 @@
 #include "http/IdHTTP.h"
 
+#include <algorithm>
+
 #include "core/Convert.h"
+#include "http/IdChunked.h"
 #include "http/IdHTTPBody.h"
 #include "http/IdTextUtils.h"
 
@@ -11,7 +14,8 @@ namespace {
 constexpr const char* kSeparator = "/";
 constexpr const char* kDefaultHttpPort = "80";
 constexpr const char* kDefaultHttpsPort = "443";
-constexpr int kStatusContinue = 100;
+constexpr int kStatusSwitchingProtocols = 101;
+constexpr int kMaxPort = 65535;
 constexpr int kStatusNoContent = 204;
 constexpr int kStatusNotModified = 304;
 constexpr int kStatusUnauthorized = 401;
@@ -50,18 +54,44 @@ private:
   int64_t size_ = 0;
 };
 
-// Puts the response's content stream and the read time-out back on every path out.
+// Appends what is written to a text, which the caller then takes whole: an error body becomes
+// ErrorBody without a second copy of it in memory.
+class TTextSink : public TStream {
+public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* buffer, int64_t count) override {
+    if (count <= 0) return 0;
+    Text.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+    return count;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    const auto size = static_cast<int64_t>(Text.size());
+    int64_t target = origin == TSeekOrigin::soBeginning ? offset : size + offset;
+    return target < 0 ? 0 : std::min(target, size);  // only the end is a place to write
+  }
+  void SetSize(int64_t newSize) override {
+    if (newSize >= 0 && newSize < static_cast<int64_t>(Text.size())) Text.resize(static_cast<size_t>(newSize));
+  }
+
+  std::string Text;
+};
+
+// Puts the response's content stream, the read time-out and the read deadline back on every path
+// out.
 class ContentStreamSwap {
 public:
-  ContentStreamSwap(TIdCustomHTTP& client, TIdHTTPResponse& response, TStream* replacement, int readTimeout)
+  ContentStreamSwap(TIdCustomHTTP& client, TIdHTTPResponse& response, TStream* replacement, int readTimeout,
+                    TIdTCPConnection::Clock::time_point deadline)
       : client_(client), response_(response), savedStream_(response.ContentStream),
-        savedTimeout_(client.ReadTimeout()) {
+        savedTimeout_(client.ReadTimeout()), savedDeadline_(client.ReadDeadline()) {
     response_.ContentStream = replacement;
     client_.SetReadTimeout(readTimeout);
+    if (!savedDeadline_ || deadline < *savedDeadline_) client_.SetReadDeadline(deadline);
   }
   ~ContentStreamSwap() {
     response_.ContentStream = savedStream_;
     client_.SetReadTimeout(savedTimeout_);
+    client_.SetReadDeadline(savedDeadline_);
   }
   ContentStreamSwap(const ContentStreamSwap&) = delete;
   ContentStreamSwap& operator=(const ContentStreamSwap&) = delete;
@@ -71,12 +101,43 @@ private:
   TIdHTTPResponse& response_;
   TStream* savedStream_;
   int savedTimeout_;
+  std::optional<TIdTCPConnection::Clock::time_point> savedDeadline_;
 };
+
+TIdTCPConnection::Clock::time_point DeadlineIn(int milliseconds) {
+  return TIdTCPConnection::Clock::now() + std::chrono::milliseconds(milliseconds);
+}
 
 // A 3xx other than 304, or any answer that names a Location.
 bool IsRedirectAnswer(const TIdHTTPResponse& response) {
   const int code = response.ResponseCode();
   return (StatusClassOf(code) == 3 && code != kStatusNotModified) || !response.Location().empty();
+}
+
+// An interim answer precedes the final one on the same request. 101 is final: it would switch
+// protocols, which this client never asks for.
+bool IsInterimAnswer(int code) { return StatusClassOf(code) == 1 && code != kStatusSwitchingProtocols; }
+
+// A request that may go out twice without a different effect.
+bool IsIdempotent(TIdHTTPMethod method) { return method == hmGet || method == hmHead; }
+
+// Failures that mean the connection went away under the request.
+bool IsConnectionLoss(const EIdException& e) {
+  return dynamic_cast<const EIdConnClosedGracefully*>(&e) || dynamic_cast<const EIdSocketError*>(&e) ||
+         dynamic_cast<const EIdNotConnected*>(&e) || dynamic_cast<const EIdClosedSocket*>(&e);
+}
+
+// A port is decimal digits naming 1 to 65535; returned without leading zeros.
+std::string CheckedPort(const std::string& port) {
+  constexpr size_t kMaxPortDigits = 5;
+  int value = 0;
+  bool valid = !port.empty() && port.size() <= kMaxPortDigits;
+  for (size_t i = 0; valid && i < port.size(); ++i) {
+    valid = port[i] >= '0' && port[i] <= '9';
+    value = value * 10 + (port[i] - '0');
+  }
+  if (!valid || value < 1 || value > kMaxPort) throw EIdInvalidPort("Invalid port \"" + port + "\".");
+  return std::to_string(value);
 }
 
 bool NeedsHTTP11(TIdHTTPMethod method) {
@@ -107,7 +168,10 @@ bool TIdHTTPResponse::KeepAlive() {
   ReadResponseVersion(ResponseText, ResponseVersion);
   client_->CheckPeerClosed(false, false);
   if (!client_->IsConnected()) return false;
-  return KeepAliveAllowed(client_->ProtocolVersion(), Connection(), ProxyConnection());
+  // A final 1xx would switch protocols; an answer framed both ways may have meant the other one.
+  if (StatusClassOf(ResponseCode()) == 1 || HasConflictingFraming(RawLines)) return false;
+  // The answer's own version decides: an HTTP/1.0 server keeps the connection only when it says so.
+  return KeepAliveAllowed(ResponseVersion, Connection(), ProxyConnection());
 }
 
 // --- client ---
@@ -193,13 +257,14 @@ void TIdCustomHTTP::PerformRequest(TIdHTTPMethod method, const std::string& addr
   request.Source = source;
   response.ContentStream = content;
 
-  // Runs on both ways out; a failure inside it must not hide the one that is leaving.
-  auto finish = [&](bool failing) {
+  // Runs on both ways out; a failure inside it must not hide the one that is leaving. `inStep`:
+  // the answer was read to its end, so the connection may carry the next request.
+  auto finish = [&](bool failing, bool inStep) {
     redirectCount_ = 0;
     authRetryCount_ = 0;
     authProxyRetryCount_ = 0;
     try {
-      if (!response.KeepAlive()) CloseConnection();
+      if (!inStep || !response.KeepAlive()) CloseConnection();
     } catch (...) {
       if (!failing) throw;
     }
@@ -209,10 +274,7 @@ void TIdCustomHTTP::PerformRequest(TIdHTTPMethod method, const std::string& addr
     for (bool done = false; !done;) {
       ++redirectCount_;
       PrepareTarget(request);
-      OpenRouteAndSend(request, response);
-      do {
-        ReadResponseHead(response);
-      } while (response.ResponseCode() == kStatusContinue);
+      SendAndReadResponseHead(request, response);
 
       const bool redirect = IsRedirectAnswer(response);
       switch (DecideNextStep(request, response)) {
@@ -242,11 +304,16 @@ void TIdCustomHTTP::PerformRequest(TIdHTTPMethod method, const std::string& addr
           throw EIdException("Undefined situation");
       }
     }
+  } catch (const EIdHTTPProtocolException&) {
+    finish(true, statusAnswerRead_);
+    throw;
   } catch (...) {
-    finish(true);
+    // Whatever failed (a time-out, a broken frame, a bad address), what is left on the connection
+    // is unknown.
+    finish(true, false);
     throw;
   }
-  finish(false);
+  finish(false, true);
 }
 
 void TIdCustomHTTP::PrepareTarget(TIdHTTPRequest& request) {
@@ -268,7 +335,7 @@ void TIdCustomHTTP::PrepareTarget(TIdHTTPRequest& request) {
   current.Protocol = target.Protocol.empty() ? "http" : target.Protocol;
 
   if (!target.Port.empty()) {
-    current.Port = target.Port;
+    current.Port = CheckedPort(target.Port);
   } else {
     int32_t port = 0;
     if (!TryStrToInt(current.Port, port)) port = 0;
@@ -326,7 +393,7 @@ TIdHTTPConnectionType TIdCustomHTTP::ChooseRoute() {
   return proxyParams_->ProxyServer().empty() ? rtDirect : rtProxy;
 }
 
-void TIdCustomHTTP::OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& response) {
+void TIdCustomHTTP::OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& response, bool& reused) {
   request.Route = ChooseRoute();
   if (request.Route == rtProxy) request.Target = url_->AddressText();
 
@@ -335,19 +402,23 @@ void TIdCustomHTTP::OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& r
     if (request.Route == rtProxy && request.ProxyConnection().empty()) request.SetProxyConnection("keep-alive");
   }
 
-  EnsureConnected(response);
+  reused = EnsureConnected(response);
   SendRequestHead(request, url_.get());
   if ((request.Method == hmPost || request.Method == hmPut) && request.Source) {
     WriteFromStream(*request.Source, true, 0, false);
   }
 }
 
-void TIdCustomHTTP::EnsureConnected(TIdHTTPResponse& response) {
+bool TIdCustomHTTP::EnsureConnected(TIdHTTPResponse& response) {
   if (!response.KeepAlive()) CloseConnection();
   // A look at the kept connection that does not wait: bytes that arrived are queued and a close
   // by the peer is noticed, without adding a wait slice to every request on a reused connection.
   FillInputBuffer(false, kNoWaitLook, false);
-  if (!IsConnected()) OpenConnection(ReadTimeout());
+  // Bytes that came before any request are no answer to it: the connection is out of step.
+  if (InputBuffer().Length() != 0) CloseConnection();
+  if (IsConnected()) return true;
+  OpenConnection(connectTimeout_ > 0 ? connectTimeout_ : ReadTimeout());
+  return false;
 }
 
 void TIdCustomHTTP::SendRequestHead(TIdHTTPRequest& request, const TIdURI* address) {
@@ -360,7 +431,8 @@ void TIdCustomHTTP::SendRequestHead(TIdHTTPRequest& request, const TIdURI* addre
   proxyParams_->WriteProxyLines(request.RawLines);
   if (address && cookieManager_) {
     const std::string cookies = cookieManager_->CookieHeaderFor(*address, false);
-    if (!cookies.empty()) request.RawLines.SetValueOf("Cookie", cookies);
+    // Always one line: servers refuse a folded Cookie header.
+    if (!cookies.empty()) request.RawLines.SetValueOnOneLine("Cookie", cookies);
   }
 
   StartWriteBatch(-1);
@@ -380,17 +452,41 @@ void TIdCustomHTTP::SendRequestHead(TIdHTTPRequest& request, const TIdURI* addre
   EndWriteBatch();
 }
 
-void TIdCustomHTTP::ReadResponseHead(TIdHTTPResponse& response) {
-  response.ResponseText = ReadLine();
-  ReadHeaders(response);
-  HandOverCookies(response);
+void TIdCustomHTTP::SendAndReadResponseHead(TIdHTTPRequest& request, TIdHTTPResponse& response) {
+  for (bool retried = false;;) {
+    bool reused = false;
+    try {
+      OpenRouteAndSend(request, response, reused);
+      response.ResponseText = ReadLine();
+      break;
+    } catch (const EIdException& e) {
+      // A kept connection may have been closed by the server just as the request went out. When
+      // not one byte of an answer came, the request was not taken: a request that may go out
+      // twice goes out once more, on a new connection.
+      if (!reused || retried || !IsIdempotent(request.Method) || InputBuffer().Length() != 0 || !IsConnectionLoss(e)) {
+        throw;
+      }
+      retried = true;
+      CloseConnection();
+    }
+  }
+  // One budget for the whole head, interim answers included, so an endless run of them ends too.
+  TIdHeadLimits limits;
+  for (;;) {
+    if (!limits.Take(response.ResponseText, true)) throw EIdHTTPMessageError(TIdHeadLimits::LimitMessage("Response header"));
+    ReadHeaders(response, limits);
+    HandOverCookies(response);
+    if (!IsInterimAnswer(response.ResponseCode())) return;
+    response.ResponseText = ReadLine();
+  }
 }
 
-void TIdCustomHTTP::ReadHeaders(TIdHTTPResponse& response) {
+void TIdCustomHTTP::ReadHeaders(TIdHTTPResponse& response, TIdHeadLimits& limits) {
   response.RawLines.Clear();
   try {
     for (;;) {
       std::string line = ReadLine();
+      if (!limits.Take(line)) throw EIdHTTPMessageError(TIdHeadLimits::LimitMessage("Response header"));
       if (line.empty()) break;
       response.RawLines.Add(std::move(line));
     }
@@ -433,8 +529,11 @@ TIdHTTPWhatsNext TIdCustomHTTP::DecideNextStep(TIdHTTPRequest& request, TIdHTTPR
     if (handleRedirects_ && redirectCount_ < redirectMaximum_) {
       if (!DoOnRedirect(location, method, redirectCount_)) FailWithStatus(response);
       next = nsFollowURL;
-      request.Target = location;
+      // The location is a reference relative to the address that answered.
+      request.Target = TIdURI::ResolveReference(*url_, location);
       request.Method = method;
+      const std::string protocol = TIdURI(request.Target).Protocol;
+      if (!TextIsSame(protocol, "http") && !TextIsSame(protocol, "https")) throw EIdUnknownProtocol();
     } else {
       next = nsFinish;
       if (!DoOnRedirect(location, method, redirectCount_)) FailWithStatus(response);
@@ -469,8 +568,7 @@ TIdHTTPWhatsNext TIdCustomHTTP::DecideNextStep(TIdHTTPRequest& request, TIdHTTPR
       DrainBody(response);
       next = nsAuthorize;
     } else {
-      // A HEAD answer announces the length of a body it never sends.
-      if (code != kStatusNoContent && request.Method != hmHead) ReadBody(response);
+      ReadBody(response);
       next = nsFinish;
     }
   }
@@ -478,37 +576,78 @@ TIdHTTPWhatsNext TIdCustomHTTP::DecideNextStep(TIdHTTPRequest& request, TIdHTTPR
 }
 
 void TIdCustomHTTP::FailWithStatus(TIdHTTPResponse& response) {
-  TMemoryStream errorBody;
+  statusAnswerRead_ = false;
+  TTextSink errorBody;
+  // Room for the most that is kept, so the text never moves while it grows: pages are taken only
+  // as bytes are written to them, and the room is bounded by our limit, not by anything announced.
+  errorBody.Text.reserve(static_cast<size_t>(kMaxErrorBodyBytes));
+  TCappedStream kept(errorBody, kMaxErrorBodyBytes);
+  const auto deadline = DeadlineIn(kErrorBodyTimeLimit);
+  bool complete = false;
   {
-    ContentStreamSwap swap(*this, response, &errorBody, kErrorBodyReadTimeout);
-    if (Request().Method != hmHead) ReadBody(response);
+    ContentStreamSwap swap(*this, response, &kept, kErrorBodyReadTimeout, deadline);
+    try {
+      ReadBody(response);
+      complete = true;
+    } catch (const TCappedStream::Full&) {
+      // The status is what matters; the rest of the body is not worth the memory or the time.
+    } catch (const EIdReadTimeout&) {
+      if (TIdTCPConnection::Clock::now() < deadline) throw;
+    }
   }
-  throw EIdHTTPProtocolException(response.ResponseCode(), response.ResponseText, errorBody.DataString());
+  if (!complete) CloseConnection();
+  statusAnswerRead_ = complete;
+  throw EIdHTTPProtocolException(response.ResponseCode(), response.ResponseText, std::move(errorBody.Text));
 }
 
 void TIdCustomHTTP::DrainBody(TIdHTTPResponse& response) {
   TDiscardStream sink;
-  ContentStreamSwap swap(*this, response, &sink, kDrainReadTimeout);
+  TCappedStream drained(sink, kMaxErrorBodyBytes);
+  bool complete = false;
+  {
+    ContentStreamSwap swap(*this, response, &drained, kDrainReadTimeout, DeadlineIn(kErrorBodyTimeLimit));
+    try {
+      ReadBody(response);
+      complete = true;
+    } catch (...) {
+      // Whatever stops the drain, the answer has been decided already.
+    }
+  }
+  if (complete) return;
   try {
-    if (Request().Method != hmHead) ReadBody(response);
+    CloseConnection();  // the rest of the body is still on it
   } catch (...) {
-    // Whatever stops the drain, the answer has been decided already.
   }
 }
 
 void TIdCustomHTTP::ReadBody(TIdHTTPResponse& response) {
+  const TIdBodyFraming framing = BodyFramingOf(response.RawLines, response.ResponseCode(), Request().Method);
+  // The length that framed the body (a list of equal values counts), and none for a coded body.
+  response.SetContentLength(framing.Kind == TIdBodyKind::kCounted ? framing.Length
+                            : framing.Kind == TIdBodyKind::kChunked ? -1
+                                                                    : response.ContentLength());
   TStream* stream = response.ContentStream;
-  if (!stream) return;
-  if (response.ContentLength() >= 1) {
-    try {
-      ReadCountedBody(*this, *stream, response.ContentLength());
-    } catch (const EIdConnClosedGracefully&) {
-      // A short body: the stream keeps what arrived.
-    }
-  } else if (response.RawLines.ValueOf("Transfer-Encoding").find("chunked") != std::string::npos) {
-    ReadChunkedBody(*this, *stream);
-  } else if (!response.ContentLengthGiven) {
-    ReadBodyUntilClose(*this, *stream);
+  if (!stream) {
+    // Nothing takes the body, so it stays unread: the connection cannot carry another answer.
+    if (framing.Kind != TIdBodyKind::kNone) CloseConnection();
+    return;
+  }
+  switch (framing.Kind) {
+    case TIdBodyKind::kCounted:
+      try {
+        ReadCountedBody(*this, *stream, framing.Length);
+      } catch (const EIdConnClosedGracefully&) {
+        // A short body: the stream keeps what arrived.
+      }
+      break;
+    case TIdBodyKind::kChunked:
+      ReadChunkedBody(*this, *stream);
+      break;
+    case TIdBodyKind::kUntilClose:
+      ReadBodyUntilClose(*this, *stream);
+      break;
+    case TIdBodyKind::kNone:
+      break;
   }
 }
 

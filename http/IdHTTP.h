@@ -2,8 +2,9 @@
 // The HTTP/1.x client component. One request runs from start to end inside PerformRequest:
 //   prepare the target (merge it into the current address) -> choose the route and open or reuse
 //   the connection -> write the request head in one batch -> read the status line and headers
-//   (skipping interim 100 answers) -> hand cookies to the cookie manager -> decide the next step
+//   (skipping interim 1xx answers) -> hand cookies to the cookie manager -> decide the next step
 //   (finish, follow a redirect, authorize, fail with the status) -> read the body.
+// An answer's head is bounded by TIdHeadLimits, its body framed by BodyFramingOf (IdHTTPBody.h).
 // The connection stays open across requests while the responses allow keep-alive.
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "core/Streams.h"
 #include "http/IdAuthentication.h"
+#include "http/IdChunked.h"
 #include "http/IdCookieManager.h"
 #include "http/IdHTTPProtocol.h"
 #include "http/IdHTTPStatus.h"
@@ -68,6 +70,11 @@ public:
   // Read time-outs while an unwanted body is drained, and while an error body is read.
   static constexpr int kDrainReadTimeout = 4000;
   static constexpr int kErrorBodyReadTimeout = 2000;
+  // What an error answer's body may cost: ErrorBody keeps at most kMaxErrorBodyBytes, and an error
+  // or redirect body is read for at most kErrorBodyTimeLimit ms in all; past either the reading
+  // stops and the connection is closed.
+  static constexpr int64_t kMaxErrorBodyBytes = 1 << 20;
+  static constexpr int kErrorBodyTimeLimit = 10000;
 
   explicit TIdCustomHTTP(TIdBaseComponent* owner = nullptr);
   ~TIdCustomHTTP() override;
@@ -94,6 +101,9 @@ public:
   void SetAuthRetries(int value) { authRetries_ = value; }
   bool HandleRedirects() const { return handleRedirects_; }
   void SetHandleRedirects(bool value) { handleRedirects_ = value; }
+  // The limit of a connect in ms; 0 uses ReadTimeout, as before the property existed.
+  int ConnectTimeout() const { return connectTimeout_; }
+  void SetConnectTimeout(int value) { connectTimeout_ = value; }
   int RedirectMaximum() const { return redirectMaximum_; }
   void SetRedirectMaximum(int value) { redirectMaximum_ = value; }
   TIdHTTPProtocolVersion ProtocolVersion() const { return protocolVersion_; }
@@ -136,11 +146,13 @@ private:
 
   void PrepareTarget(TIdHTTPRequest& request);
   TIdHTTPConnectionType ChooseRoute();
-  void OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& response);
-  void EnsureConnected(TIdHTTPResponse& response);
+  // `reused` comes back true when the request went out on a connection kept from before.
+  void OpenRouteAndSend(TIdHTTPRequest& request, TIdHTTPResponse& response, bool& reused);
+  bool EnsureConnected(TIdHTTPResponse& response);
   void SendRequestHead(TIdHTTPRequest& request, const TIdURI* address);
-  void ReadResponseHead(TIdHTTPResponse& response);
-  void ReadHeaders(TIdHTTPResponse& response);
+  // Sends the request and reads the head of its final answer (interim 1xx answers are skipped).
+  void SendAndReadResponseHead(TIdHTTPRequest& request, TIdHTTPResponse& response);
+  void ReadHeaders(TIdHTTPResponse& response, TIdHeadLimits& limits);
   void HandOverCookies(TIdHTTPResponse& response);
   TIdHTTPWhatsNext DecideNextStep(TIdHTTPRequest& request, TIdHTTPResponse& response);
   [[noreturn]] void FailWithStatus(TIdHTTPResponse& response);
@@ -161,6 +173,7 @@ private:
   int authRetries_ = kDefaultAuthRetries;
   bool handleRedirects_ = false;
   int redirectMaximum_ = kDefaultRedirectMaximum;
+  int connectTimeout_ = 0;
   TIdHTTPProtocolVersion protocolVersion_ = pv1_1;
   TIdHTTPOptions httpOptions_ = kDefaultHTTPOptions;
 
@@ -179,6 +192,8 @@ private:
   int redirectCount_ = 0;
   int authRetryCount_ = 0;
   int authProxyRetryCount_ = 0;
+  // The last status failure read its answer to the end, so the connection is still in step.
+  bool statusAnswerRead_ = false;
 };
 
 // The published component.

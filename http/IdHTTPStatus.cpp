@@ -91,12 +91,25 @@ void ReadResponseVersion(std::string_view statusLine, TIdHTTPProtocolVersion& ve
   else if (text == "1.1") version = pv1_1;
 }
 
+namespace {
+
+// Whether the comma list `value` holds `token` (letter case and blanks around elements aside).
+bool HasToken(std::string_view value, std::string_view token) {
+  while (!value.empty()) {
+    const size_t comma = value.find(',');
+    if (SameText(TrimView(value.substr(0, comma)), token)) return true;
+    if (comma == std::string_view::npos) break;
+    value.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
 bool KeepAliveAllowed(TIdHTTPProtocolVersion version, std::string_view connection,
                       std::string_view proxyConnection) {
-  const std::string_view c = TrimView(connection);
-  const std::string_view pc = TrimView(proxyConnection);
-  if (version == pv1_0) return SameText(c, "KEEP-ALIVE") || SameText(pc, "KEEP-ALIVE");
-  return !SameText(c, "CLOSE") && !SameText(pc, "CLOSE");
+  if (version == pv1_0) return HasToken(connection, "KEEP-ALIVE") || HasToken(proxyConnection, "KEEP-ALIVE");
+  return !HasToken(connection, "CLOSE") && !HasToken(proxyConnection, "CLOSE");
 }
 
 }  // namespace yl

@@ -28,9 +28,9 @@ inline int StatusClassOf(int code) { return code / 100; }
 // left unchanged when they name neither.
 void ReadResponseVersion(std::string_view statusLine, TIdHTTPProtocolVersion& version);
 
-// Whether an open connection may carry the next request. HTTP/1.0 keeps it only on an explicit
-// "keep-alive"; HTTP/1.1 keeps it unless either header says "close" (letter case and surrounding
-// blanks do not matter).
+// Whether an open connection may carry the next request, by the answer's version. HTTP/1.0 keeps
+// it only on an explicit "keep-alive"; HTTP/1.1 keeps it unless either header says "close". The
+// headers are comma lists of tokens; letter case and surrounding blanks do not matter.
 bool KeepAliveAllowed(TIdHTTPProtocolVersion version, std::string_view connection,
                       std::string_view proxyConnection);
 

@@ -60,7 +60,7 @@ std::string TIdHeaderList::ValueAt(int index) const {
   return Trim(value);
 }
 
-void TIdHeaderList::SetValueOf(std::string_view name, std::string_view value) {
+void TIdHeaderList::SetValue(std::string_view name, std::string_view value, bool fold) {
   if (name.find_first_of("\r\n") != std::string_view::npos) {
     throw EIdHeaderException("Header name contains a line break.");
   }
@@ -73,11 +73,11 @@ void TIdHeaderList::SetValueOf(std::string_view name, std::string_view value) {
   }
   if (index < 0) index = Add(std::string());
   const std::string line = std::string(name) + PairSeparator + WithoutLineBreaks(value);
-  if (!FoldWhenSetting) {
+  if (FoldWhenSetting) DeleteContinuations(index);
+  if (!fold) {
     SetStrings(index, line);
     return;
   }
-  DeleteContinuations(index);
   // The name and its separator are never broken: the first break may follow the separator.
   const TStringList pieces = FoldLine(line, WrapWidth, name.size() + NameSeparator().size() + 1);
   SetStrings(index, pieces.Strings(0));

@@ -34,7 +34,9 @@ public:
   std::string ValueOf(std::string_view name) const { return ValueAt(FindName(name)); }
   // Replaces the header in place, appends it when missing, or deletes it for an empty value.
   // Raises EIdHeaderException "Header name contains a line break." for a name holding CR or LF.
-  void SetValueOf(std::string_view name, std::string_view value);
+  void SetValueOf(std::string_view name, std::string_view value) { SetValue(name, value, FoldWhenSetting); }
+  // As SetValueOf, but the line is never folded, whatever its length.
+  void SetValueOnOneLine(std::string_view name, std::string_view value) { SetValue(name, value, false); }
   // Appends the value of every line called `name`, in list order (nothing without a target).
   void CollectValues(std::string_view name, TStringList* target) const;
 
@@ -50,6 +52,7 @@ public:
   int WrapWidth;
 
 private:
+  void SetValue(std::string_view name, std::string_view value, bool fold);
   std::string NameSeparator() const;
   bool IsContinuation(int index) const;
   void DeleteContinuations(int index);

@@ -134,6 +134,14 @@ int TIdTCPConnection::ReceiveIntoQueue(int size) {
 
 int TIdTCPConnection::FillInputBuffer(bool raiseIfDisconnected, int timeout, bool raiseOnTimeout) {
   if (timeout == kNoTimeout) timeout = readTimeout_ == 0 ? kIdWaitForever : readTimeout_;
+  if (readDeadline_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*readDeadline_ - Clock::now()).count();
+    if (left <= 0) {
+      if (raiseOnTimeout) throw EIdReadTimeout();
+      return -1;
+    }
+    if (timeout == kIdWaitForever || timeout > left) timeout = static_cast<int>(std::min<int64_t>(left, INT_MAX));
+  }
   CheckPeerClosed(raiseIfDisconnected, false);
   if (!IsConnected()) {
     if (raiseIfDisconnected) throw EIdNotConnected();
@@ -253,13 +261,6 @@ void TIdTCPConnection::WriteInt32(int32_t value, bool convert) {
 
 void TIdTCPConnection::ReadToStream(TStream& stream, int64_t count, bool untilClose) {
   if (count == -1 && !untilClose) count = ReadInt32(true);
-  if (count >= 0) {
-    // Set aside room for the announced length, but never more than kMaxPreSize before the bytes
-    // exist: a peer's claim alone must not cost memory. The cut below trims what stays unused.
-    int64_t position = stream.Position();
-    stream.SetSize(position + std::min(count, kMaxPreSize));
-    stream.SetPosition(position);
-  }
   int64_t workLeft = count;
   if (untilClose) {
     workLeft = kUntilCloseWork;
@@ -274,23 +275,9 @@ void TIdTCPConnection::ReadToStream(TStream& stream, int64_t count, bool untilCl
       inputBuffer_.Discard(n);
       workLeft -= n;
     }
+    // The stream grows only as bytes are written to it: an announced count reserves nothing.
     const int64_t piece = std::min<int64_t>(workLeft, recvBufferSize_);
-    // Once the bytes past the pre-sized part start to arrive, a memory stream gets the rest of the
-    // announced length as capacity (address space, not memory, until written), so it grows
-    // without copying itself over and over.
-    auto* memory = dynamic_cast<TMemoryStream*>(&stream);
-    const int64_t reserveAt = stream.Position() + kMaxPreSize;
-    bool reserved = memory == nullptr || untilClose || count <= kMaxPreSize;
     while (workLeft > 0 && IsConnected()) {
-      if (!reserved && stream.Position() >= reserveAt) {
-        reserved = true;
-        try {
-          memory->Reserve(stream.Position() + workLeft);
-        } catch (const std::bad_alloc&) {
-          // Too large to set aside at once: the stream grows piece by piece instead.
-        } catch (const std::length_error&) {
-        }
-      }
       int64_t n = std::min(workLeft, piece);
       try {
         FillQueueTo(n);

@@ -6,9 +6,11 @@
 // 0 bytes: the socket is dropped at once, but bytes still queued stay readable, and
 // EIdConnClosedGracefully is held back until they are taken (unless a read needs more than is
 // queued).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Streams.h"
@@ -27,9 +29,6 @@ public:
   static constexpr int kDefaultMaxLineLength = 16384;
   static constexpr int kDefaultBufferSize = 32768;
   static constexpr int kNoTimeout = -1;  // "use ReadTimeout"
-  // Largest part of an announced length that a counted read sets aside before bytes arrive; past
-  // it the stream grows as the data comes in.
-  static constexpr int64_t kMaxPreSize = 1 << 20;
 
   using TNotifyEvent = std::function<void(TIdTCPConnection* Sender)>;
 
@@ -54,6 +53,12 @@ public:
   int SendBufferSize() const { return sendBufferSize_; }
   void SetSendBufferSize(int value) { sendBufferSize_ = value; }
   TNotifyEvent OnDisconnected;
+
+  using Clock = std::chrono::steady_clock;
+  // A moment past which no wait for input goes on, whatever ReadTimeout allows: a wait that would
+  // end later ends there with EIdReadTimeout. Bounds the whole of a read, not each wait.
+  void SetReadDeadline(std::optional<Clock::time_point> deadline) { readDeadline_ = deadline; }
+  std::optional<Clock::time_point> ReadDeadline() const { return readDeadline_; }
 
   bool PeerClosed() const { return peerClosed_; }
   bool LineWasSplit() const { return lineWasSplit_; }
@@ -120,6 +125,7 @@ private:
   int maxLineLength_ = kDefaultMaxLineLength;
   TIdMaxLineAction maxLineAction_ = maException;
   int readTimeout_ = 0;
+  std::optional<Clock::time_point> readDeadline_;
   int recvBufferSize_ = kDefaultBufferSize;
   int sendBufferSize_ = kDefaultBufferSize;
 

@@ -63,8 +63,10 @@ bool TryStrToDecimal(std::string_view text, int64_t& value) {
   uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
-    magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (magnitude > kLimit) return false;
+    const auto digit = static_cast<uint64_t>(text[i] - '0');
+    // Checked before the multiply: past 63 bits the product would wrap and look small again.
+    if (magnitude > (kLimit - digit) / 10) return false;
+    magnitude = magnitude * 10 + digit;
   }
   value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
   return true;

@@ -52,7 +52,110 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// RFC 3986 section 5.2.4: "." and ".." segments go, each ".." with the segment before it.
+std::string RemoveDotSegments(std::string_view path) {
+  std::string in(path);
+  std::string out;
+  while (!in.empty()) {
+    if (in.rfind("../", 0) == 0) in.erase(0, 3);
+    else if (in.rfind("./", 0) == 0) in.erase(0, 2);
+    else if (in.rfind("/./", 0) == 0) in.erase(0, 2);
+    else if (in == "/.") in = "/";
+    else if (in.rfind("/../", 0) == 0 || in == "/..") {
+      in = in.size() == 3 ? std::string("/") : in.substr(3);
+      const size_t slash = out.rfind('/');
+      out.erase(slash == std::string::npos ? 0 : slash);
+    } else if (in == "." || in == "..") {
+      in.clear();
+    } else {
+      const size_t next = in.find('/', in[0] == '/' ? 1 : 0);
+      out.append(in, 0, next);
+      in.erase(0, next == std::string::npos ? in.size() : next);
+    }
+  }
+  return out;
+}
+
+// The scheme of a reference ("http" of "http://x/"), empty when it has none.
+std::string SchemeOf(std::string_view reference) {
+  const size_t colon = reference.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::string();
+  const std::string_view scheme = reference.substr(0, colon);
+  const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!isAlpha(scheme[0])) return std::string();
+  for (char c : scheme) {
+    if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return std::string();
+  }
+  return std::string(scheme);
+}
+
 }  // namespace
+
+std::string TIdURI::ResolveReference(const TIdURI& base, std::string_view reference) {
+  std::string ref = Slashed(reference);
+  if (const size_t hash = ref.find('#'); hash != std::string::npos) ref.erase(hash);
+
+  std::string protocol = base.Protocol.empty() ? std::string("http") : base.Protocol;
+  std::string authority;
+  std::string path;
+  std::string query;
+  const auto splitQuery = [](std::string& text, std::string& q) {
+    const size_t mark = text.find('?');
+    if (mark == std::string::npos) return false;
+    q = text.substr(mark);
+    text.erase(mark);
+    return true;
+  };
+
+  const std::string scheme = SchemeOf(ref);
+  // A scheme that names the base's own protocol and no host is read as a relative reference.
+  if (!scheme.empty() && (ref.compare(scheme.size(), 3, "://") == 0 || !TextIsSame(scheme, protocol))) {
+    protocol = scheme;
+    ref.erase(0, scheme.size() + 1);
+  } else if (!scheme.empty()) {
+    ref.erase(0, scheme.size() + 1);
+  }
+  const bool hasAuthority = ref.rfind("//", 0) == 0;
+  if (hasAuthority) {
+    const size_t end = ref.find_first_of("/?", 2);
+    authority = ref.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+    ref.erase(0, end == std::string::npos ? ref.size() : end);
+    splitQuery(ref, query);
+    path = RemoveDotSegments(ref);
+  } else {
+    authority = base.Host;
+    if (!base.Port.empty()) authority += ":" + base.Port;
+    const bool hasQuery = splitQuery(ref, query);
+    const std::string basePath = (base.Path.empty() ? std::string("/") : base.Path) + base.FileName;
+    if (ref.empty()) {
+      path = basePath;
+      if (!hasQuery) query = base.Query;
+    } else if (ref[0] == '/') {
+      path = RemoveDotSegments(ref);
+    } else {
+      path = RemoveDotSegments(basePath.substr(0, basePath.rfind('/') + 1) + ref);
+    }
+  }
+  if (path.empty()) path = "/";
+
+  // user information stays with the host; the port is written out.
+  std::string host = authority;
+  std::string userInfo;
+  if (const size_t at = host.rfind('@'); at != std::string::npos) {
+    userInfo = host.substr(0, at + 1);
+    host.erase(0, at + 1);
+  }
+  std::string port;
+  if (const size_t colon = host.find(':'); colon != std::string::npos) {
+    port = host.substr(colon + 1);
+    host.erase(colon);
+  }
+  if (port.empty()) {
+    if (TextIsSame(protocol, "http")) port = "80";
+    else if (TextIsSame(protocol, "https")) port = "443";
+  }
+  return protocol + "://" + userInfo + host + (port.empty() ? "" : ":" + port) + path + query;
+}
 
 TIdURI::TIdURI(std::string_view address) {
   if (!address.empty()) SetAddress(address);

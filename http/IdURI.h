@@ -29,6 +29,13 @@ public:
   // Rewrites FullText as BuildAddress(true, true); returns BuildAddress(false, false).
   std::string AddressText();
 
+  // The absolute address that `reference` names when read against `base` (a full address: protocol,
+  // host, path), by the rules for resolving a relative reference: a full address stands alone, "//"
+  // starts a new host, "/" a new path, "?" a new query on the same path, anything else is merged
+  // with the base path; dot segments are removed and the fragment dropped. The port is written
+  // out: the one given, else the default of the protocol (80 for http, 443 for https).
+  static std::string ResolveReference(const TIdURI& base, std::string_view reference);
+
   // Resolves `path` against `basePath` with `separator` (see the .cpp for the rules).
   static std::string MergePath(std::string_view basePath, std::string_view path, std::string_view separator);
 

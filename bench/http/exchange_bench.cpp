@@ -24,9 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench/http/BenchSupport.h"
 #include "http/IdHTTP.h"
 
 namespace {
+
+using yl::bench::PeakProbe;
 
 constexpr int64_t kBigBody = int64_t{256} << 20;
 constexpr int64_t kSmallBody = 1024;
@@ -40,19 +43,7 @@ class TBenchServer {
 public:
   TBenchServer() : pattern_(kPatternBytes) {
     for (size_t i = 0; i < pattern_.size(); ++i) pattern_[i] = static_cast<char>('a' + i % 26);
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 64) != 0) {
-      std::perror("bench server");
-      std::exit(1);
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = yl::bench::ListenOnLoopback(64, port_);
     acceptor_ = std::thread([this] { Accept(); });
   }
   ~TBenchServer() {
@@ -132,33 +123,6 @@ private:
 };
 
 TBenchServer* gServer = nullptr;
-
-// --- peak memory: the kernel's high-water mark of the resident set, reset before each run ---
-
-int64_t ReadStatusKiB(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const size_t len = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, len, field) == 0) return std::atoll(line.c_str() + len + 1);
-  }
-  return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Resident bytes a download added at its peak, over what was resident before it.
-class PeakProbe {
-public:
-  PeakProbe() {
-    ResetPeak();
-    before_ = ReadStatusKiB("VmRSS:");
-  }
-  double AddedMiB() const { return (ReadStatusKiB("VmHWM:") - before_) / 1024.0; }
-
-private:
-  int64_t before_;
-};
 
 std::map<std::string, double> gFigures;
 

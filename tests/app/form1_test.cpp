@@ -125,7 +125,9 @@ TEST(Form1Layout, BothHttpClientsCarryTheRequestSettingsAndOnlyIdHTTP1ReportsWor
     EXPECT_EQ(client->HTTPOptions(), HTTPOption(hoForceEncodeParams));
     EXPECT_TRUE(client->AllowCookies());
     EXPECT_EQ(client->MaxLineAction(), maException);
-    EXPECT_EQ(client->ReadTimeout(), 0);
+    // The application's limits: no byte for 60 s, or a connect of 30 s, fails the request.
+    EXPECT_EQ(client->ReadTimeout(), 60000);
+    EXPECT_EQ(client->ConnectTimeout(), 30000);
     EXPECT_EQ(client->ProxyParams().ProxyPort(), 0);
     EXPECT_EQ(client->ProxyParams().ProxyServer(), "");
     EXPECT_FALSE(client->ProxyParams().BasicAuthentication());

@@ -41,29 +41,43 @@ std::vector<std::string> ByteByByte(const std::string& text) {
   return out;
 }
 
-TEST(ChunkedDecoder, ParseChunkSize) {
+TEST(ChunkedDecoder, TryParseChunkSize) {
+  constexpr int64_t kRefused = -1;
   struct Case {
     const char* line;
-    int64_t size;
+    int64_t size;  // kRefused: not a size line
   } cases[] = {
       {"4", 4},
       {"1a", 26},
       {"1A", 26},
       {"0000000000000000000000010", 16},  // leading zeros never overflow
       {"7fffffff", 0x7FFFFFFF},
-      {"80000000", 0},                    // above the largest count: ends the body
-      {"ffffffffffffffffffff", 0},        // overflow, never a huge read
-      {"4 ; comment", 4},                 // text after a blank is ignored
-      {"4;name=value", 0},                // an extension glued to the size ends the body
-      {"", 0},
-      {" 4", 0},
-      {"-4", 0},
-      {"+4", 0},
-      {"0x4", 0},
-      {"g", 0},
-      {"4\t", 0},
+      {"80000000", 0x80000000},
+      {"7fffffffffffffff", INT64_MAX},
+      {"8000000000000000", kRefused},     // past 63 bits
+      {"ffffffffffffffffffff", kRefused},
+      {"4;name=value", 4},                // an extension is skipped
+      {"4 ; name=\"a;b\"", 4},
+      {"4\t;x", 4},
+      {"0;last", 0},
+      {"4 ", 4},
+      {"4 comment", kRefused},
+      {"", kRefused},
+      {" 4", kRefused},
+      {"-4", kRefused},
+      {"+4", kRefused},
+      {"0x4", kRefused},
+      {"g", kRefused},
+      {";x", kRefused},
   };
-  for (const Case& c : cases) EXPECT_EQ(TIdChunkedDecoder::ParseChunkSize(c.line), c.size) << c.line;
+  for (const Case& c : cases) {
+    int64_t size = kRefused;
+    const bool parsed = TIdChunkedDecoder::TryParseChunkSize(c.line, size);
+    EXPECT_EQ(parsed, c.size != kRefused) << c.line;
+    if (parsed) {
+      EXPECT_EQ(size, c.size) << c.line;
+    }
+  }
 }
 
 TEST(ChunkedDecoder, DecodesWholeAndSplitBodies) {
@@ -84,7 +98,7 @@ TEST(ChunkedDecoder, DecodesWholeAndSplitBodies) {
   }
 }
 
-TEST(ChunkedDecoder, LineEndsAndOddLines) {
+TEST(ChunkedDecoder, LineEndsExtensionsAndTrailers) {
   struct Case {
     const char* name;
     std::string body;
@@ -92,13 +106,11 @@ TEST(ChunkedDecoder, LineEndsAndOddLines) {
     bool reachedEnd;
   } cases[] = {
       {"bare LF line ends", "3\nabc\n0\n\n", "abc", true},
-      {"data end line holds junk", "3\r\nabcJUNK\r\n2\r\nde\r\n0\r\n\r\n", "abcde", true},
       {"data bytes may hold CR LF", "4\r\n\r\n\r\n\r\n0\r\n\r\n", "\r\n\r\n", true},
-      {"extension ends the body", "3\r\nabc\r\n2;x=y\r\nde\r\n0\r\n\r\n", "abc", true},
-      {"not hex ends the body", "3\r\nabc\r\nzz\r\nde\r\n", "abc", true},
-      {"overflowing size ends the body", "3\r\nabc\r\n123456789abcdef0\r\n", "abc", false},
-      {"only one trailer line is dropped", "1\r\na\r\n0\r\nX-Trailer: 1\r\n\r\n", "a", true},
+      {"extensions are skipped", "3;a=b\r\nabc\r\n2 ; x=\"y\"\r\nde\r\n0;end\r\n\r\n", "abcde", true},
+      {"trailer fields are read to the blank line", "1\r\na\r\n0\r\nX-T: 1\r\nX-U: 2\r\n\r\n", "a", true},
       {"unfinished chunk", "10\r\nshort", "short", false},
+      {"unfinished trailer section", "1\r\na\r\n0\r\nX-T: 1\r\n", "a", false},
   };
   for (const Case& c : cases) {
     for (const auto& fragments : {std::vector<std::string>{c.body}, ByteByByte(c.body)}) {
@@ -110,11 +122,51 @@ TEST(ChunkedDecoder, LineEndsAndOddLines) {
   }
 }
 
+TEST(ChunkedDecoder, BrokenFramesFail) {
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* error;
+  } cases[] = {
+      {"not hex", "3\r\nabc\r\nzz\r\nde\r\n0\r\n\r\n", "Invalid chunk size line \"zz\" in chunk 2."},
+      {"negative", "-3\r\nabc\r\n0\r\n\r\n", "Invalid chunk size line \"-3\" in chunk 1."},
+      {"past 63 bits", "3\r\nabc\r\n8000000000000000\r\n", "Invalid chunk size line \"8000000000000000\" in chunk 2."},
+      {"empty size line", "\r\n", "Invalid chunk size line \"\" in chunk 1."},
+      {"data not followed by CRLF", "3\r\nabcJUNK\r\n2\r\nde\r\n0\r\n\r\n", "Chunk 1 is not followed by CRLF."},
+      {"CR without LF after data", "3\r\nabc\r2\r\nde\r\n0\r\n\r\n", "Chunk 1 is not followed by CRLF."},
+  };
+  for (const Case& c : cases) {
+    for (const auto& fragments : {std::vector<std::string>{c.body}, ByteByByte(c.body)}) {
+      TIdChunkedDecoder decoder;
+      bool failed = false;
+      for (std::string fragment : fragments) {
+        failed = decoder.FilterBuf(fragment.data(), static_cast<int64_t>(fragment.size())) < 0;
+        if (failed) break;
+      }
+      EXPECT_TRUE(failed) << c.name;
+      EXPECT_FALSE(decoder.ReachedEnd()) << c.name;
+      EXPECT_EQ(decoder.Error(), c.error) << c.name;
+    }
+  }
+}
+
+TEST(ChunkedDecoder, TrailerSectionHasTheHeadLimits) {
+  std::string fields = "0\r\n";
+  for (int i = 0; i < TIdHeadLimits::kMaxHeadFields; ++i) fields += "X: 1\r\n";
+  EXPECT_TRUE(Decode({fields + "\r\n"}).reachedEnd);
+  EXPECT_TRUE(Decode({fields + "X: 1\r\n\r\n"}).failed);  // one field too many
+  std::string bytes = "0\r\n";
+  const std::string line = "X: " + std::string(1000, 'a') + "\r\n";
+  while (static_cast<int64_t>(bytes.size()) <= TIdHeadLimits::kMaxHeadBytes) bytes += line;
+  const DecodeResult r = Decode({bytes + "\r\n"});
+  EXPECT_TRUE(r.failed);
+}
+
 TEST(ChunkedDecoder, BytesAfterTheEndAreLeft) {
   const DecodeResult r = Decode({"1\r\na\r\n0\r\nX-Trailer: 1\r\n\r\nHTTP/1.1 200 OK\r\n"});
   EXPECT_EQ(r.data, "a");
   EXPECT_TRUE(r.reachedEnd);
-  EXPECT_EQ(r.bytesAfterEnd, static_cast<int64_t>(std::string("\r\nHTTP/1.1 200 OK\r\n").size()));
+  EXPECT_EQ(r.bytesAfterEnd, static_cast<int64_t>(std::string("HTTP/1.1 200 OK\r\n").size()));
 }
 
 TEST(ChunkedDecoder, OverlongLinesFail) {

@@ -212,7 +212,7 @@ TEST_F(ConnectionTest, AnEarlyCloseInACountedReadKeepsTheWholePiecesAndRaises) {
   std::vector<int32_t> totals;
   client.OnWork = [&](TIdComponent*, TWorkMode, int32_t n) { totals.push_back(n); };
   EXPECT_THROW(client.ReadToStream(stream, 100000, false), EIdConnClosedGracefully);
-  // The incomplete last piece stays behind; the pre-sizing is cut away.
+  // The incomplete last piece stays behind.
   EXPECT_EQ(stream.Size(), stream.Position());
   EXPECT_EQ(stream.DataString(), sent.substr(0, stream.Size()));
   EXPECT_EQ(stream.Size() % 32768, 0);
@@ -222,9 +222,25 @@ TEST_F(ConnectionTest, AnEarlyCloseInACountedReadKeepsTheWholePiecesAndRaises) {
 TEST_F(ConnectionTest, AHugeAnnouncedLengthDoesNotReserveMemoryBeforeTheBytesCome) {
   Open(TServerScript().Send("tiny").Close());
   TMemoryStream stream;
-  EXPECT_THROW(client.ReadToStream(stream, 2000000000, false), EIdConnClosedGracefully);
-  EXPECT_LE(stream.Capacity(), TIdTCPConnection::kMaxPreSize);
+  EXPECT_THROW(client.ReadToStream(stream, 1000000000000000000, false), EIdConnClosedGracefully);
+  // Room follows the bytes that came, never the announcement.
+  EXPECT_LE(stream.Capacity(), 64 * 1024);
   EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST_F(ConnectionTest, AReadDeadlineEndsTheWholeReadNotJustOneWait) {
+  // A byte every 50 ms: no single wait comes near the read time-out, yet the read ends at the
+  // deadline, long before the last byte.
+  const std::string drip(40, 'd');
+  std::vector<size_t> splits;
+  for (size_t i = 1; i < drip.size(); ++i) splits.push_back(i);
+  Open(TServerScript().Send(drip, splits, 50).Close());
+  client.SetReadTimeout(1000);
+  client.SetReadDeadline(TIdTCPConnection::Clock::now() + std::chrono::milliseconds(300));
+  TMemoryStream stream;
+  EXPECT_THROW(client.ReadToStream(stream, -1, true), EIdReadTimeout);
+  EXPECT_LT(stream.Size(), static_cast<int64_t>(drip.size()));
+  client.SetReadDeadline(std::nullopt);
 }
 
 TEST_F(ConnectionTest, UntilCloseReadWritesTheTailButDoesNotCountIt) {

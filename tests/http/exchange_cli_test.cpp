@@ -132,5 +132,44 @@ TEST_F(ExchangeCli, ExitStatusByFailure) {
   EXPECT_EQ(RunCli({"fetch", "ftp://127.0.0.1/x"}).status, 2);
 }
 
+TEST_F(ExchangeCli, ServerFaultsExitWithTheNetworkStatus) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* message;
+  } cases[] = {
+      {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", "The body ended after 5 of 10 bytes.\n"},
+      {"broken chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcXX\r\n0\r\n\r\n",
+       "Chunk 1 is not followed by CRLF.\n"},
+      {"overflowing length", "HTTP/1.1 200 OK\r\nContent-Length: 18446744073709551621\r\n\r\nhello",
+       "Content-Length \"18446744073709551621\" is too large.\n"},
+      {"a range that is no number", "HTTP/1.1 200 OK\r\nContent-Range: bytes x-y/5\r\nContent-Length: 1\r\n\r\nz",
+       "'x' is not a valid integer value\n"},
+  };
+  for (const Case& c : cases) {
+    TExchangeServer server({{ReadRequest(), Send(c.answer), test::Close()}});
+    const CliResult result = RunCli({"fetch", server.Url("/")});
+    EXPECT_EQ(result.status, 4) << c.name;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
+  }
+  // Addresses the user gave that cannot be used.
+  for (const char* address : {"http://127.0.0.1:84636/", "http://127.0.0.1:0x4A9C/"}) {
+    const CliResult result = RunCli({"fetch", address});
+    EXPECT_EQ(result.status, 2) << address;
+    EXPECT_NE(result.err.find("Invalid port"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(ExchangeCli, TimeoutOption) {
+  TExchangeServer server({{ReadRequest(), test::Stall()}});
+  const CliResult stalled = RunCli({"--timeout", "1", "fetch", server.Url("/")});
+  EXPECT_EQ(stalled.status, 4);
+  EXPECT_EQ(stalled.err, "Read Timeout\n");
+  TExchangeServer after({{ReadRequest(), test::Stall()}});
+  EXPECT_EQ(RunCli({"fetch", "--timeout", "1", after.Url("/")}).status, 4);
+  for (const char* bad : {"-1", "x", "1.5", ""}) EXPECT_EQ(RunCli({"--timeout", bad, "fetch", "http://h/"}).status, 64) << bad;
+  EXPECT_EQ(RunCli({"fetch", "http://h/", "--timeout"}).status, 64);
+}
+
 }  // namespace
 }  // namespace yl

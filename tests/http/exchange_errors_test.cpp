@@ -46,7 +46,6 @@ TEST(ExchangeErrors, StatusesThatFail) {
        "oops"},
       {"unreadable code", Response("HTTP/1.1 OK fine", {}, "?"), -1, "HTTP/1.1 OK fine", "?"},
       {"status line without a code", Response("garbage", {}, ""), -1, "garbage", ""},
-      {"interim 101", Response("HTTP/1.1 101 Switching", {}, ""), 101, "HTTP/1.1 101 Switching", ""},
       {"401 without a handler", Response("HTTP/1.1 401 Unauthorized", {"WWW-Authenticate: Basic realm=\"r\""}, "who"),
        401, "HTTP/1.1 401 Unauthorized", "who"},
   };

@@ -63,7 +63,10 @@ TEST(ExchangeStatus, KeepAliveRule) {
       {pv1_1, " ClOsE ", "", false},
       {pv1_1, "", "CLOSE", false},
       {pv1_1, "keep-alive", "", true},
-      {pv1_1, "close, upgrade", "", true},  // only the whole word counts
+      {pv1_1, "close, upgrade", "", false},  // a comma list of tokens
+      {pv1_1, "Upgrade,close", "", false},
+      {pv1_1, "closed", "", true},           // only the whole token counts
+      {pv1_0, "Upgrade, Keep-Alive", "", true},
       {pv1_0, "", "", false},
       {pv1_0, "Keep-Alive", "", true},
       {pv1_0, "", " keep-alive", true},

@@ -136,5 +136,55 @@ TEST(TIdURI, MergePath) {
   }
 }
 
+// The reference resolution examples of RFC 3986 section 5.4 (with an http base), and the forms
+// redirects use.
+TEST(TIdURI, ResolveReference) {
+  const TIdURI base("http://a/b/c/d;p?q");
+  struct Case {
+    const char* reference;
+    const char* expected;
+  } cases[] = {
+      {"g", "http://a:80/b/c/g"},
+      {"./g", "http://a:80/b/c/g"},
+      {"g/", "http://a:80/b/c/g/"},
+      {"/g", "http://a:80/g"},
+      {"//g", "http://g:80/"},
+      {"?y", "http://a:80/b/c/d;p?y"},
+      {"g?y", "http://a:80/b/c/g?y"},
+      {"#s", "http://a:80/b/c/d;p?q"},
+      {"g#s", "http://a:80/b/c/g"},
+      {";x", "http://a:80/b/c/;x"},
+      {"", "http://a:80/b/c/d;p?q"},
+      {".", "http://a:80/b/c/"},
+      {"./", "http://a:80/b/c/"},
+      {"..", "http://a:80/b/"},
+      {"../g", "http://a:80/b/g"},
+      {"../..", "http://a:80/"},
+      {"../../g", "http://a:80/g"},
+      {"../../../g", "http://a:80/g"},
+      {"/./g", "http://a:80/g"},
+      {"/../g", "http://a:80/g"},
+      {"g.", "http://a:80/b/c/g."},
+      {"..g", "http://a:80/b/c/..g"},
+      {"./g/.", "http://a:80/b/c/g/"},
+      {"g/../h", "http://a:80/b/c/h"},
+      {"http:g", "http://a:80/b/c/g"},  // the same scheme without a host reads as relative
+      // Full addresses: the port of the new address, or its protocol's default.
+      {"http://other/x", "http://other:80/x"},
+      {"http://other:8362/x?y", "http://other:8362/x?y"},
+      {"https://secure/x", "https://secure:443/x"},
+      {"HTTP://Other", "HTTP://Other:80/"},
+      {"//h:81", "http://h:81/"},
+      {"http://u:p@h/x", "http://u:p@h:80/x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TIdURI::ResolveReference(base, c.reference), c.expected) << c.reference;
+
+  const TIdURI dir("http://127.0.0.1:8361/dir/r?x=1");
+  EXPECT_EQ(TIdURI::ResolveReference(dir, "?y=2"), "http://127.0.0.1:8361/dir/r?y=2");
+  EXPECT_EQ(TIdURI::ResolveReference(dir, "//host/path"), "http://host:80/path");
+  EXPECT_EQ(TIdURI::ResolveReference(dir, "next"), "http://127.0.0.1:8361/dir/next");
+  EXPECT_EQ(TIdURI::ResolveReference(dir, "\\win\\path"), "http://127.0.0.1:8361/win/path");  // backslashes are slashes
+}
+
 }  // namespace
 }  // namespace yl

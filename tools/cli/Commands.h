@@ -3,9 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowParts.h"
+
 namespace yl::cli {
 
 using Args = std::vector<std::string>;
+
+// The HTTP clients' time-outs for every network command: "--timeout SECONDS" anywhere on the
+// command line sets both the idle and the connect limit (0: none); without it the window's
+// defaults hold.
+struct TNetworkLimits {
+  int IdleTimeoutMs = kDefaultIdleTimeoutMs;
+  int ConnectTimeoutMs = kDefaultConnectTimeoutMs;
+};
+TNetworkLimits& NetworkLimits();
+// Takes "--timeout SECONDS" out of `args` into NetworkLimits(); false for a missing or bad value.
+bool TakeTimeoutOption(Args& args);
+// Window services with NetworkLimits() applied.
+TWindowServices NetworkServices();
 
 int MatchCommand(const Args& args);
 int ParseCommand(const Args& args);

@@ -30,7 +30,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int DownloadCommand(const Args& args) {
-  TWindowServices services;
+  TWindowServices services = NetworkServices();
   std::vector<std::string> words;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--host" && i + 1 < args.size()) {

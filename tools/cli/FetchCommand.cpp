@@ -1,6 +1,10 @@
 // yarrowleaf-cli fetch [-v] URL: one GET; the body goes to standard output byte for byte.
 // With -v, standard error shows what was sent ("> "), what came back ("< ") and the status and
 // work events ("* ") as they happen.
+//
+// Exit status: 0 for a whole body; 2 for an address that cannot be used (its protocol or port);
+// 3 for an HTTP error status; 4 for any other failure on the way: connect, time-out, reset, a body
+// cut short of its Content-Length, an answer that breaks the protocol.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -129,12 +133,21 @@ int FetchCommand(const Args& args) {
   }
 
   TIdHTTP http;
+  http.SetReadTimeout(NetworkLimits().IdleTimeoutMs);
+  http.SetConnectTimeout(NetworkLimits().ConnectTimeoutMs);
   std::unique_ptr<VerboseTrace> trace;
   if (verbose) trace = std::make_unique<VerboseTrace>(http);
   TStdoutStream out;
   int status = 0;
   try {
     http.FetchToStream(url, &out);
+    // The client hands back a body that the server cut short by closing as it arrived.
+    const TIdHTTPResponse& response = http.Response();
+    if (response.ContentLengthGiven && out.Position() < response.ContentLength()) {
+      std::fprintf(stderr, "The body ended after %lld of %lld bytes.\n", static_cast<long long>(out.Position()),
+                   static_cast<long long>(response.ContentLength()));
+      status = kFetchNetworkErrorStatus;
+    }
   } catch (const EIdHTTPProtocolException& e) {
     if (trace) trace->PrintResponseHead();
     std::fprintf(stderr, "%s\n", e.Message.c_str());
@@ -142,10 +155,11 @@ int FetchCommand(const Args& args) {
   } catch (const EIdUnknownProtocol&) {
     std::fprintf(stderr, "Unknown protocol in %s\n", url.c_str());
     status = kFetchBadAddressStatus;
-  } catch (const EConvertError& e) {
+  } catch (const EIdInvalidPort& e) {
     std::fprintf(stderr, "%s\n", e.Message.c_str());
     status = kFetchBadAddressStatus;
-  } catch (const EIdException& e) {
+  } catch (const Exception& e) {
+    // The client's own failures, and conversions of what the server sent.
     std::fprintf(stderr, "%s\n", e.Message.c_str());
     status = kFetchNetworkErrorStatus;
   }

@@ -22,7 +22,7 @@ void PrintMessage(const platform::TShownMessage& message) {
 }  // namespace
 
 int SearchCommand(const Args& args) {
-  TWindowServices services;
+  TWindowServices services = NetworkServices();
   std::string pages;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--host" && i + 1 < args.size()) {

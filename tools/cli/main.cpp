@@ -11,7 +11,7 @@ constexpr int kUsageStatus = 64;
 
 void PrintUsage() {
   std::fputs(
-      "usage: yarrowleaf-cli COMMAND [ARGS]\n"
+      "usage: yarrowleaf-cli [--timeout SECONDS] COMMAND [ARGS]\n"
       "  match [-g] PATTERN [FILE]  every non-overlapping match: OFFSET<TAB>LENGTH<TAB>TEXT\n"
       "                             (-g: each group's text follows, tab-separated)\n"
       "                             exit 1 when nothing matches, 2 for a bad pattern\n"
@@ -19,14 +19,16 @@ void PrintUsage() {
       "                             row number, category, title, word count, author, update time, book ID\n"
       "  fetch [-v] URL             one GET; the body to stdout byte for byte (-v: the exchange on stderr)\n"
       "                             exit 2 for an unusable address, 3 for an HTTP error status,\n"
-      "                             4 for a network failure\n"
+      "                             4 for a network or protocol failure (a body cut short included)\n"
       "  search [--host H:P] N      the catalogue search of N pages: grid rows as TSV, then the book IDs\n"
       "  download [--host H:P] ID TXT|CHM|EPUB\n"
       "                             downloads one book into the form's folder of the working folder\n"
       "                             exit 0 only when this download saved the book; 1 when it could\n"
       "                             not be saved, 4 for a failed download, 5 for a book too small\n"
       "                             to keep (an earlier file of the name then stays as it was)\n"
-      "FILE defaults to standard input.\n",
+      "FILE defaults to standard input.\n"
+      "--timeout SECONDS (fetch, search, download): fail when no byte arrives for that long, or a\n"
+      "connect takes longer; 0 means no limit. Default: 60 s idle, 30 s connect.\n",
       stderr);
 }
 
@@ -37,8 +39,13 @@ int main(int argc, char** argv) {
     PrintUsage();
     return argc < 2 ? kUsageStatus : 0;
   }
-  const std::string command = argv[1];
-  const yl::cli::Args args(argv + 2, argv + argc);
+  yl::cli::Args all(argv + 1, argv + argc);
+  if (!yl::cli::TakeTimeoutOption(all) || all.empty()) {
+    PrintUsage();
+    return kUsageStatus;
+  }
+  const std::string command = all[0];
+  const yl::cli::Args args(all.begin() + 1, all.end());
   try {
     if (command == "match") return yl::cli::MatchCommand(args);
     if (command == "parse") return yl::cli::ParseCommand(args);
