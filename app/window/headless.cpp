@@ -17,6 +17,7 @@
 #include "core/Convert.h"
 #include "core/Text.h"
 #include "app/window/WindowProgram.h"
+#include "platform/sys/DataFiles.h"
 #include "platform/ui/api/HeadlessForm.h"
 
 namespace {
@@ -40,7 +41,9 @@ int Run(const std::string& screenshot) {
   dialogs.OnShow = [](const yl::platform::TShownMessage& m) {
     std::printf("  [%s box \"%s\"] %s\n", IconName(m.Icon), m.Caption.c_str(), m.Text.c_str());
   };
-  yl::TWindowProgram program(yl::TWindowServices{}, &dialogs);
+  yl::TWindowServices services;
+  services.DataFolder = yl::platform::UserDataFolder("yarrowleaf");
+  yl::TWindowProgram program(std::move(services), &dialogs);
   yl::TForm1& form = program.Form1();
   program.Window().Show();
   QApplication::processEvents();

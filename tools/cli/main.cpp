@@ -20,7 +20,10 @@ void PrintUsage() {
       "  fetch [-v] URL             one GET; the body to stdout byte for byte (-v: the exchange on stderr)\n"
       "                             exit 2 for an unusable address, 3 for an HTTP error status,\n"
       "                             4 for a network failure\n"
-      "  search [--host H:P] N      the catalogue search of N pages: grid rows as TSV, then the book IDs\n"
+      "  search [--host H:P] [--new] N\n"
+      "                             the catalogue search of N pages: grid rows as TSV, then the book IDs\n"
+      "                             (--new: only books new or grown since the last search, with a column\n"
+      "                             \"新\" or \"+WORDS\"; the search is remembered in $XDG_DATA_HOME/yarrowleaf)\n"
       "  download [--host H:P] ID TXT|CHM|EPUB\n"
       "                             downloads one book into the form's folder of the working folder\n"
       "FILE defaults to standard input.\n",
