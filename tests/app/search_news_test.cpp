@@ -184,6 +184,9 @@ protected:
     EXPECT_EQ(window->Dialogs().Shown[0].Text, "检索完成！");
     EXPECT_EQ(window->Application().ReportedFailures, 0);
   }
+  // The window's client keeps its connection to the site open; closing the window first lets the
+  // site stop at once.
+  void CloseWindow() { window.reset(); }
   std::string StatePath(const std::string& host) const {
     return data + "/" + TSearchHistory::StateFileName(host);
   }
@@ -212,6 +215,7 @@ TEST_F(NewsSearch, SecondSearchMarksTheBooksTheSiteAddedOrGrewOvernight) {
     EXPECT_EQ(first.Rows, kSiteBooks);
     EXPECT_TRUE(first.HintById.empty()) << "no previous search: nothing is new";
     EXPECT_TRUE(first.BoldIds.empty());
+    CloseWindow();
   }
   const site::TBookCatalogue before(kSiteBooks, site::kDefaultSeed, 0), after(kSiteBooks, site::kDefaultSeed, 1);
   std::map<std::string, std::u16string> expected;
@@ -242,6 +246,7 @@ TEST_F(NewsSearch, SecondSearchMarksTheBooksTheSiteAddedOrGrewOvernight) {
   ExpectCompleted();
   EXPECT_TRUE(third.HintById.empty());
   EXPECT_TRUE(third.BoldIds.empty());
+  CloseWindow();
 }
 
 // A damaged or foreign state file is no previous search: no marks, no failure, and the search
@@ -277,6 +282,7 @@ TEST_F(NewsSearch, DamagedStateFileGivesNoMarksAndNoError) {
   // The same file undamaged does give marks: the cases above fail for their damage alone.
   WriteFile(StatePath(host), good);
   EXPECT_FALSE(Search(host).HintById.empty());
+  CloseWindow();
 }
 
 // Only a completed search becomes the last one: a search that fails part way leaves the state of
@@ -289,12 +295,14 @@ TEST_F(NewsSearch, FailedSearchLeavesTheLastCompletedOne) {
     Search(host);
     state = ReadFile(StatePath(host));
     ASSERT_FALSE(state.empty());
+    CloseWindow();
   }
   TSiteProcess failing({"--books", std::to_string(kSiteBooks), "--day", "1", "--catalogue-port", PortOf(host),
                         "--fault", "error", "--fault-host", "catalogue"});
   Search(host);
   EXPECT_EQ(window->Application().ReportedFailures, 1);
   EXPECT_EQ(ReadFile(StatePath(host)), state);
+  CloseWindow();
 }
 
 struct TCliSearch {
