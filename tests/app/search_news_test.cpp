@@ -311,9 +311,10 @@ struct TCliSearch {
   std::vector<std::string> Ids;
 };
 
-// yarrowleaf-cli search with its data folder under `xdgData`; killed when it outlives its limit.
-TCliSearch RunCliSearch(const std::string& xdgData, const std::string& host, const std::string& option) {
-  const std::string command = "XDG_DATA_HOME='" + xdgData + "' timeout 60 '" + YL_BINARY_DIR +
+// yarrowleaf-cli search in `workFolder` with its data folder under `xdgData`; killed when it outlives its limit.
+TCliSearch RunCliSearch(const std::string& workFolder, const std::string& xdgData, const std::string& host,
+                        const std::string& option) {
+  const std::string command = "cd '" + workFolder + "' && XDG_DATA_HOME='" + xdgData + "' timeout 60 '" + YL_BINARY_DIR +
                               "/tools/cli/yarrowleaf-cli' search --host " + host + " " + option + " " +
                               kSearchPages + " 2>/dev/null";
   TCliSearch result;
@@ -349,7 +350,7 @@ TEST_F(NewsSearch, CliNewPrintsOnlyNewAndGrownBooksWithTheirGrowth) {
   {
     TSiteProcess day0(SiteArgs(0));
     host = day0.CatalogueHost();
-    const TCliSearch first = RunCliSearch(xdg, host, "--new");
+    const TCliSearch first = RunCliSearch(folder.Path, xdg, host, "--new");
     EXPECT_EQ(first.Status, 0);
     EXPECT_TRUE(first.Rows.empty());
     EXPECT_TRUE(first.Ids.empty());
@@ -365,7 +366,7 @@ TEST_F(NewsSearch, CliNewPrintsOnlyNewAndGrownBooksWithTheirGrowth) {
     expectedColumn.push_back(old == nullptr ? "新" : "+" + std::to_string(b.WordCount() - old->WordCount()));
   }
   TSiteProcess day1(SiteArgs(1, PortOf(host)));
-  const TCliSearch second = RunCliSearch(xdg, host, "--new");
+  const TCliSearch second = RunCliSearch(folder.Path, xdg, host, "--new");
   EXPECT_EQ(second.Status, 0);
   EXPECT_EQ(second.Ids, expectedIds);
   ASSERT_EQ(second.Rows.size(), expectedIds.size());
@@ -375,7 +376,7 @@ TEST_F(NewsSearch, CliNewPrintsOnlyNewAndGrownBooksWithTheirGrowth) {
     EXPECT_EQ(second.Rows[i][6], expectedColumn[i]);
   }
   // Without --new every row is printed, in six columns.
-  const TCliSearch all = RunCliSearch(xdg, host, "");
+  const TCliSearch all = RunCliSearch(folder.Path, xdg, host, "");
   EXPECT_EQ(all.Rows.size(), after.Books().size());
   EXPECT_EQ(all.Rows.front().size(), 6u);
 }
