@@ -15,6 +15,7 @@
 #include "app/SearchCommand.h"
 #include "core/Text.h"
 #include "grid/Cell.h"
+#include "platform/ui/api/RecordingGridHost.h"
 #include "tests/app/support/SiteProcess.h"
 #include "tests/app/support/TempFolder.h"
 #include "tools/site/BookCatalogue.h"
@@ -178,6 +179,13 @@ protected:
     }
     return marks;
   }
+  // What the grid shows when the pointer rests on the middle of a cell.
+  std::u16string HintOnHover(int column, int row) {
+    TForm1& f = window->Form1();
+    const platform::TGridRect r = f.NxGrid1->CellRect(column, row);
+    f.NxGrid1->MouseMove({}, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    return static_cast<platform::TRecordingGridHost*>(f.NxGrid1Host->GridHost())->HintText;
+  }
   // The search ended normally: its one message is the completion box, and nothing failed.
   void ExpectCompleted() {
     ASSERT_EQ(window->Dialogs().Shown.size(), 1u);
@@ -241,6 +249,11 @@ TEST_F(NewsSearch, SecondSearchMarksTheBooksTheSiteAddedOrGrewOvernight) {
   EXPECT_EQ(second.BoldIds, expectedBold);
   EXPECT_FALSE(second.AnyTicked);
   EXPECT_FALSE(second.OtherCellsHinted);
+  // The changed books lead the listing, so they are in view: resting on a word count shows its hint.
+  for (int row = 0; row < static_cast<int>(expected.size()); ++row) {
+    EXPECT_EQ(HintOnHover(kWordCountColumn, row), expected.at(window->Form1().Memo1->Line(row))) << "row " << row;
+  }
+  EXPECT_EQ(HintOnHover(kWordCountColumn, static_cast<int>(expected.size())), u"");
 
   const TMarks third = Search(host);
   ExpectCompleted();
