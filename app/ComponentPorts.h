@@ -21,6 +21,14 @@ public:
     grid_.CellAt(column, row)->SetText(value);
   }
   std::u16string CellText(int column, int row) override { return grid_.CellAt(column, row)->GetText(); }
+  void SetCellBold(int column, int row, bool bold) override {
+    TCell* cell = grid_.CellAt(column, row);
+    if (bold)
+      cell->FontStyle.Include(fsBold);
+    else
+      cell->FontStyle.Exclude(fsBold);
+    cell->Changed();
+  }
   // Marks the whole grid for repaint, then has the window paint it at once.
   void RepaintNow() override {
     grid_.InvalidateAllParts();

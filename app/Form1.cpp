@@ -6,6 +6,7 @@
 #include "core/Convert.h"
 #include "core/Text.h"
 #include "grid/ColumnClasses.h"
+#include "grid/GridView.h"
 
 namespace yl {
 namespace {
@@ -73,6 +74,13 @@ TForm1::TForm1(platform::TFormWindow& window, TWindowServices services)
   parts_.idhtp1 = idhtp1Port_.get();
   parts_.IdHTTP1 = IdHTTP1Port_.get();
   parts_.SetOnlyWhenIdle = [this](bool value) { IdAntiFreeze1->SetOnlyWhenIdle(value); };
+  // Books that are new or grew since the last search carry a hint; the marks show where.
+  auto newsHint = [this](TNxGridSender, int column, int row, std::u16string& value) {
+    value = NewsHintAt(parts_, column, row);
+  };
+  NxGrid1->OnCellHint = newsHint;
+  NxGrid1->View().Painter().OnCellHint = newsHint;
+  NxGrid1->SetAppearanceOptions(NxGrid1->AppearanceOptions().With(aoHintMarks));
 
   if (createHandler_) FormCreate();
 }

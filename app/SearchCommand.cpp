@@ -12,7 +12,14 @@ namespace {
 
 enum TBookColumn { bcCheck, bcRowNumber, bcCategory, bcTitle, bcWordCount, bcAuthor, bcUpdateTime };
 
-void AddListingRow(TWindowParts& w, const std::string& row) {
+// A new book's title is bold; its title and word-count cells carry the hint of what changed.
+void MarkNews(TWindowParts& w, int row, const TBookNews& news) {
+  if (news.Kind == bnNone) return;
+  if (news.Kind == bnNew) w.NxGrid1->SetCellBold(bcTitle, row, true);
+  w.NewsOfRow[w.NxGrid1->RowIdentity(row)] = news;
+}
+
+void AddListingRow(TWindowParts& w, const std::string& row, TSearchHistory& history) {
   if (std::optional<TListingRecord> record = ParseListingRow(row)) {
     TBookGrid& grid = *w.NxGrid1;
     grid.AppendRows(1);
@@ -26,19 +33,26 @@ void AddListingRow(TWindowParts& w, const std::string& row) {
     grid.SetCellText(bcUpdateTime, r, NarrowToWide(record->UpdateTime));
     w.IdLineOfRow[grid.RowIdentity(r)] = w.Memo1->LineCount();
     w.Memo1->AddLine(record->BookId);
+    MarkNews(w, r, history.See(record->BookId, record->WordCount));
   }
   w.NxGrid1->RepaintNow();
 }
 
-void SearchPage(TWindowParts& w, const std::string& page) {
+void SearchPage(TWindowParts& w, const std::string& page, TSearchHistory& history) {
   TRegex regex;  // freed on every path by its scope
   regex.SetExpression(kListingRowPattern);
   for (bool found = regex.Exec(page); found; found = regex.ExecNext()) {
-    AddListingRow(w, regex.MatchText(0));
+    AddListingRow(w, regex.MatchText(0), history);
   }
 }
 
 }  // namespace
+
+std::u16string NewsHintAt(TWindowParts& w, int column, int row) {
+  if ((column != bcTitle && column != bcWordCount) || row < 0 || w.NewsOfRow.empty()) return {};
+  auto it = w.NewsOfRow.find(w.NxGrid1->RowIdentity(row));
+  return it == w.NewsOfRow.end() ? std::u16string() : BookNewsHint(it->second);
+}
 
 std::string ListingAddress(const std::string& host, int page) {
   return "http://" + host + kListingAddressPrefix + IntToStr(page) + kListingAddressSuffix;
@@ -49,15 +63,19 @@ void Button1Click(TWindowParts& w, TWindowServices& s) {
   w.Memo2->Clear();
   w.NxGrid1->RemoveAllRows();
   w.IdLineOfRow.clear();
+  w.NewsOfRow.clear();
   w.NxGrid1->RepaintNow();
   w.Button1->SetCaption(kSearchBusyCaption);
   w.Button1->SetEnabled(false);
   s.Application->ProcessMessages();
 
+  TSearchHistory history(s.DataFolder, s.CatalogueHost);
   const int32_t pages = StrToInt(w.cbb1->Text());
   for (int32_t page = 1; page <= pages; ++page) {
-    SearchPage(w, w.idhtp1->FetchText(ListingAddress(s.CatalogueHost, page)));
+    SearchPage(w, w.idhtp1->FetchText(ListingAddress(s.CatalogueHost, page)), history);
   }
+  // Only a search that went through all its pages becomes the one the next search compares with.
+  history.Save();
 
   w.Button1->SetCaption(kSearchIdleCaption);
   w.Button1->SetEnabled(true);

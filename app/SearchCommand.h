@@ -18,6 +18,10 @@ inline constexpr const char* kListingAddressSuffix = "&update=-1&Vip=-1&Boutique
 // "http://" + host + prefix + page in decimal + suffix.
 std::string ListingAddress(const std::string& host, int page);
 
+// The hint of a grid cell that tells what is new since the last search: the title and word-count
+// cells of a new or grown book carry one; every other cell none.
+std::u16string NewsHintAt(TWindowParts& w, int column, int row);
+
 // Button1's click. Failures (a page-count text that is no integer, a failed page) leave it and
 // keep the button disabled with the busy caption.
 void Button1Click(TWindowParts& w, TWindowServices& s);

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "app/SearchHistory.h"
 #include "core/Streams.h"
 #include "platform/ui/api/Application.h"
 #include "platform/ui/api/Controls.h"
@@ -24,6 +25,8 @@ public:
   virtual void SetCellBoolean(int column, int row, bool value) = 0;
   virtual void SetCellText(int column, int row, const std::u16string& value) = 0;
   virtual std::u16string CellText(int column, int row) = 0;
+  // Paints the cell's text bold, or not.
+  virtual void SetCellBold(int column, int row, bool bold) = 0;
   virtual void RepaintNow() = 0;
   virtual int CurrentRow() const = 0;
   virtual int CurrentColumn() const = 0;
@@ -63,6 +66,9 @@ struct TWindowServices {
   int ConnectTimeoutMs = kDefaultConnectTimeoutMs;
   // Folder the program's relative paths start from; empty for the process's working folder.
   std::string WorkingFolder;
+  // Folder the program keeps its own data in (what the last search of each catalogue listed);
+  // empty: it keeps none.
+  std::string DataFolder;
   // The shell's "open" of a web address; false when it could not be started.
   std::function<bool(const std::string& address)> OpenWebPage;
 };
@@ -84,6 +90,8 @@ struct TWindowParts {
   // Memo1 line of the book in each grid row, by row identity: kept from the search so that a
   // download after the user sorted the grid still finds the book of the row it was started on.
   std::map<const void*, int> IdLineOfRow;
+  // What is new since the last search, by row identity, for the books that are new or grew.
+  std::map<const void*, TBookNews> NewsOfRow;
   // True while IdHTTP1 waits on a download; a second download is refused meanwhile.
   bool Downloading = false;
 };

@@ -11,6 +11,7 @@ packages=(
   libpcre2-dev libcurl4-openssl-dev
   libcpp-httplib-dev libzip-dev zipcmp libchm-bin libxml2-utils unzip
   fonts-wqy-microhei xvfb xauth xdg-utils
+  desktop-file-utils appstream librsvg2-bin dpkg-dev file
 )
 
 SUDO=""

@@ -2,7 +2,8 @@
 // platform, searches 2 catalogue pages, writes a picture of the window after the search, downloads
 // one book in each form into the working folder and prints what was saved. Message boxes are
 // printed instead of shown.
-//   yarrowleaf-headless SCREENSHOT.png
+//   yarrowleaf-headless SCREENSHOT.png [CATALOGUE_HOST DOWNLOAD_HOST]
+// The hosts default to the bundled site's ports (localhost:8361 and localhost:8362).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,13 @@
 #include <vector>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "app/BookForms.h"
 #include "core/Convert.h"
 #include "core/Text.h"
 #include "app/window/WindowProgram.h"
+#include "platform/sys/DataFiles.h"
 #include "platform/ui/api/HeadlessForm.h"
 
 namespace {
@@ -35,12 +38,13 @@ const char* IconName(yl::platform::TMessageIcon icon) {
   return "message";
 }
 
-int Run(const std::string& screenshot) {
+int Run(const std::string& screenshot, yl::TWindowServices services) {
   yl::platform::TRecordingDialogs dialogs;
   dialogs.OnShow = [](const yl::platform::TShownMessage& m) {
     std::printf("  [%s box \"%s\"] %s\n", IconName(m.Icon), m.Caption.c_str(), m.Text.c_str());
   };
-  yl::TWindowProgram program(yl::TWindowServices{}, &dialogs);
+  services.DataFolder = yl::platform::UserDataFolder("yarrowleaf");
+  yl::TWindowProgram program(std::move(services), &dialogs);
   yl::TForm1& form = program.Form1();
   program.Window().Show();
   QApplication::processEvents();
@@ -50,6 +54,9 @@ int Run(const std::string& screenshot) {
   form.Button1->Click();
   const int rows = form.NxGrid1->RowTotal();
   std::printf("  %d books in the grid, %d IDs in Memo1\n", rows, form.Memo1->LineCount());
+  int fresh = 0, grown = 0;
+  for (const auto& [row, news] : form.Parts().NewsOfRow) ++(news.Kind == yl::bnNew ? fresh : grown);
+  std::printf("  since the last search: %d new, %d grown\n", fresh, grown);
   QApplication::processEvents();
   const std::string png = program.Window().GrabPng();
   QFile out(QString::fromStdString(screenshot));
@@ -91,14 +98,19 @@ int Run(const std::string& screenshot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: yarrowleaf-headless SCREENSHOT.png\n", stderr);
+  if (argc != 2 && argc != 4) {
+    std::fputs("usage: yarrowleaf-headless SCREENSHOT.png [CATALOGUE_HOST DOWNLOAD_HOST]\n", stderr);
     return 64;
+  }
+  yl::TWindowServices services;
+  if (argc == 4) {
+    services.CatalogueHost = argv[2];
+    services.DownloadHost = argv[3];
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qt(argc, argv);
   try {
-    return Run(argv[1]);
+    return Run(argv[1], std::move(services));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "yarrowleaf-headless: %s\n", e.what());
     return 1;

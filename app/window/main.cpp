@@ -2,13 +2,17 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/window/WindowProgram.h"
+#include "platform/sys/DataFiles.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   try {
-    yl::TWindowProgram program{yl::TWindowServices{}};
+    yl::TWindowServices services;
+    services.DataFolder = yl::platform::UserDataFolder("yarrowleaf");
+    yl::TWindowProgram program{std::move(services)};
     program.Window().Show();
     return qt.exec();
   } catch (const std::exception& e) {

@@ -32,7 +32,10 @@ std::vector<std::string> NetLibraryCandidates(const std::string& title) {
   if (Upper(title) != kWs2LibraryTitle) return {};
   std::vector<std::string> paths;
   std::string folder = ExecutableFolder();
-  if (!folder.empty()) paths.push_back(folder + "/" + NetLibraryFileName());
+  if (!folder.empty()) {
+    paths.push_back(folder + "/" + NetLibraryFileName());
+    paths.push_back(folder + "/" YL_NET_LIBRARY_INSTALL_FOLDER "/" + NetLibraryFileName());
+  }
   paths.push_back(YL_NET_LIBRARY_BUILT_PATH);
   return paths;
 }

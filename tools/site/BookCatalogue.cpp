@@ -59,6 +59,15 @@ constexpr int kMinutesPerDay = 24 * 60;
 // The newest book's update time; older books step back from it.
 constexpr int kNewestYear = 2026, kNewestMonth = 12, kNewestDay = 13, kNewestMinute = 12 * 60;
 constexpr int kMaxMinutesBetweenUpdates = 90;
+// What one later day brings, and when: its updates start at this minute of the day, each a little
+// after the one before.
+constexpr int kMinNewBooksPerDay = 2, kMaxNewBooksPerDay = 5;
+constexpr int kMinGrowingPerDay = 3, kMaxGrowingPerDay = 8;
+constexpr int kMinChaptersGained = 1, kMaxChaptersGained = 3;
+constexpr int kMinGainedChapterChars = 2000, kMaxGainedChapterChars = 5000;
+constexpr int kDayFirstUpdateMinute = 8 * 60;
+constexpr int kMaxMinutesBetweenDayUpdates = 45;
+constexpr uint64_t kDaySeedSalt = 0xDA7000;
 constexpr int64_t kMinBookId = 10000, kMaxBookId = 9999999;
 
 // Size classes, in percent of books: tiny books stay under 15000 bytes as text, large ones reach MB.
@@ -134,6 +143,14 @@ std::string MakeAuthor(TSiteRandom& r) {
   return name;
 }
 
+TChapter MakeChapter(TSiteRandom& r, uint64_t bookSeed, int index, int minChars, int maxChars) {
+  TChapter c;
+  c.Title = "第" + std::to_string(index + 1) + "章 " + r.Pick(kChapterWords) + r.Pick(kChapterWords);
+  c.CharCount = static_cast<int>(r.Range(minChars, maxChars));
+  c.TextSeed = MixSeed(bookSeed, static_cast<uint64_t>(index));
+  return c;
+}
+
 std::vector<TChapter> MakeChapters(TSiteRandom& r, uint64_t bookSeed) {
   const int sizeRoll = static_cast<int>(r.Below(100));
   int chapters, minChars, maxChars;
@@ -146,15 +163,11 @@ std::vector<TChapter> MakeChapters(TSiteRandom& r, uint64_t bookSeed) {
   }
   std::vector<TChapter> out;
   out.reserve(chapters);
-  for (int i = 0; i < chapters; ++i) {
-    TChapter c;
-    c.Title = "第" + std::to_string(i + 1) + "章 " + r.Pick(kChapterWords) + r.Pick(kChapterWords);
-    c.CharCount = static_cast<int>(r.Range(minChars, maxChars));
-    c.TextSeed = MixSeed(bookSeed, static_cast<uint64_t>(i));
-    out.push_back(std::move(c));
-  }
+  for (int i = 0; i < chapters; ++i) out.push_back(MakeChapter(r, bookSeed, i, minChars, maxChars));
   return out;
 }
+
+uint64_t BookSeed(uint64_t seed, const std::string& id) { return MixSeed(seed, std::stoull(id)); }
 
 }  // namespace
 
@@ -164,20 +177,20 @@ int64_t TBook::WordCount() const {
   return total;
 }
 
-TBookCatalogue::TBookCatalogue(int bookCount, uint64_t seed) : FSeed(seed) {
-  if (bookCount < 0 || bookCount > kMaxBooks)
-    throw ESiteError("book count must be 0 to " + std::to_string(kMaxBooks));
-  TSiteRandom r(MixSeed(seed, 0x5EED));
-  std::unordered_set<int64_t> ids;
-  std::unordered_map<std::string, int> authorNumbers;
-  int64_t minutes = DaysFromCivil(kNewestYear, kNewestMonth, kNewestDay) * kMinutesPerDay + kNewestMinute;
-  FBooks.reserve(bookCount);
-  for (int i = 0; i < bookCount; ++i) {
+// The state that making books carries from one book to the next: the IDs taken and the authors'
+// numbers. The draws happen in a fixed order, so the same seed makes the same books.
+struct TBookCatalogue::TMaker {
+  uint64_t Seed;
+  std::unordered_set<int64_t> Ids;
+  std::unordered_map<std::string, int> AuthorNumbers;
+
+  // `stepTime` moves the update clock between the author and the date form draws.
+  template <typename StepTime>
+  TBook Make(TSiteRandom& r, StepTime stepTime) {
     TBook b;
-    b.RowNumber = i + 1;
     int64_t id;
     do id = r.Range(kMinBookId, kMaxBookId);
-    while (!ids.insert(id).second);
+    while (!Ids.insert(id).second);
     b.Id = std::to_string(id);
     const TCategory& cat = Categories()[r.Below(Categories().size())];
     const size_t sub = r.Below(cat.Subs.size());
@@ -187,14 +200,62 @@ TBookCatalogue::TBookCatalogue(int bookCount, uint64_t seed) : FSeed(seed) {
     b.SubCategoryNumber = cat.Number * 10 + static_cast<int>(sub);
     b.Title = MakeTitle(r);
     b.Author = MakeAuthor(r);
-    auto [it, added] = authorNumbers.emplace(b.Author, static_cast<int>(authorNumbers.size()) + 1);
+    auto [it, added] = AuthorNumbers.emplace(b.Author, static_cast<int>(AuthorNumbers.size()) + 1);
     b.AuthorNumber = it->second;
-    minutes -= r.Range(1, kMaxMinutesBetweenUpdates);
-    b.UpdateTime = FormatUpdateTime(minutes, static_cast<int>(r.Below(3)));
+    b.UpdateMinute = stepTime();
+    b.UpdateForm = static_cast<int>(r.Below(3));
+    b.UpdateTime = FormatUpdateTime(b.UpdateMinute, b.UpdateForm);
     b.Vip = r.Percent(kVipPercent);
-    b.Chapters = MakeChapters(r, MixSeed(seed, static_cast<uint64_t>(id)));
-    FIndex.emplace(b.Id, FBooks.size());
-    FBooks.push_back(std::move(b));
+    b.Chapters = MakeChapters(r, MixSeed(Seed, static_cast<uint64_t>(id)));
+    return b;
+  }
+};
+
+TBookCatalogue::TBookCatalogue(int bookCount, uint64_t seed, int day) : FSeed(seed), FDay(day) {
+  if (bookCount < 0 || bookCount > kMaxBooks)
+    throw ESiteError("book count must be 0 to " + std::to_string(kMaxBooks));
+  if (day < 0 || day > kMaxDay) throw ESiteError("day must be 0 to " + std::to_string(kMaxDay));
+  TSiteRandom r(MixSeed(seed, 0x5EED));
+  TMaker maker{seed, {}, {}};
+  int64_t minutes = DaysFromCivil(kNewestYear, kNewestMonth, kNewestDay) * kMinutesPerDay + kNewestMinute;
+  FBooks.reserve(bookCount);
+  for (int i = 0; i < bookCount; ++i) {
+    FBooks.push_back(maker.Make(r, [&] { return minutes -= r.Range(1, kMaxMinutesBetweenUpdates); }));
+  }
+  for (int d = 1; d <= day; ++d) LiveDay(maker, d);
+
+  // Newest update first; the books of one day were updated one after another, so no two share a
+  // minute and the order is the same on every platform.
+  std::stable_sort(FBooks.begin(), FBooks.end(),
+                   [](const TBook& a, const TBook& b) { return a.UpdateMinute > b.UpdateMinute; });
+  for (size_t i = 0; i < FBooks.size(); ++i) {
+    FBooks[i].RowNumber = static_cast<int>(i) + 1;
+    FIndex.emplace(FBooks[i].Id, i);
+  }
+}
+
+void TBookCatalogue::LiveDay(TMaker& maker, int day) {
+  TSiteRandom r(MixSeed(FSeed, kDaySeedSalt + static_cast<uint64_t>(day)));
+  int64_t minutes = (DaysFromCivil(kNewestYear, kNewestMonth, kNewestDay) + day) * kMinutesPerDay +
+                    kDayFirstUpdateMinute;
+  auto step = [&] { return minutes += r.Range(1, kMaxMinutesBetweenDayUpdates); };
+
+  const int growing = FBooks.empty() ? 0 : static_cast<int>(r.Range(kMinGrowingPerDay, kMaxGrowingPerDay));
+  for (int i = 0; i < growing; ++i) {
+    TBook& b = FBooks[r.Below(FBooks.size())];
+    const uint64_t bookSeed = BookSeed(FSeed, b.Id);
+    const int gained = static_cast<int>(r.Range(kMinChaptersGained, kMaxChaptersGained));
+    for (int c = 0; c < gained; ++c) {
+      b.Chapters.push_back(MakeChapter(r, bookSeed, static_cast<int>(b.Chapters.size()), kMinGainedChapterChars,
+                                       kMaxGainedChapterChars));
+    }
+    b.UpdateMinute = step();
+    b.UpdateTime = FormatUpdateTime(b.UpdateMinute, b.UpdateForm);
+  }
+
+  const int added = static_cast<int>(r.Range(kMinNewBooksPerDay, kMaxNewBooksPerDay));
+  for (int i = 0; i < added && static_cast<int>(FBooks.size()) < kMaxBooks; ++i) {
+    FBooks.push_back(maker.Make(r, step));
   }
 }
 

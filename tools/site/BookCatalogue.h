@@ -15,6 +15,8 @@ constexpr int kBooksPerPage = 50;
 constexpr int kMaxBooks = 9999;
 constexpr int kDefaultBooks = 500;
 constexpr uint64_t kDefaultSeed = 1;
+// Ten years of a living catalogue; each day is computed from all the days before it.
+constexpr int kMaxDay = 3650;
 
 struct TChapter {
   std::string Title;    // "第12章 ..." without line breaks
@@ -32,6 +34,8 @@ struct TBook {
   std::string Title;        // may hold ASCII spaces
   std::string Author;       // may hold ASCII spaces
   std::string UpdateTime;   // as the listing shows it: a date, a space and "HH:MM"
+  int64_t UpdateMinute = 0; // the update time in minutes since 1970-01-01
+  int UpdateForm = 0;       // which of the listing's date forms this book is shown in
   bool Vip = false;         // listed with a marker between the latest chapter and the word count
   int AuthorNumber = 0;
   int CategoryNumber = 0;
@@ -41,13 +45,17 @@ struct TBook {
   int64_t WordCount() const;
 };
 
+// A catalogue lives: on every day after day 0 a few books are added and a few existing books gain
+// chapters, both updated that day, so that they move to the top of the listing. Day 0 holds
+// bookCount books; later days hold more, up to kMaxBooks.
 class TBookCatalogue {
 public:
-  // bookCount in 0..kMaxBooks; books are listed newest update first.
-  TBookCatalogue(int bookCount, uint64_t seed);
+  // bookCount in 0..kMaxBooks, day in 0..kMaxDay; books are listed newest update first.
+  TBookCatalogue(int bookCount, uint64_t seed, int day = 0);
 
   const std::vector<TBook>& Books() const { return FBooks; }
   uint64_t Seed() const { return FSeed; }
+  int Day() const { return FDay; }
   int PageCount() const;
   // The books of a 1-based listing page; empty for pages outside 1..PageCount().
   std::span<const TBook> Page(int pageIndex) const;
@@ -55,7 +63,11 @@ public:
   const TBook* FindBook(std::string_view id) const;
 
 private:
+  struct TMaker;
+  void LiveDay(TMaker& maker, int day);
+
   uint64_t FSeed;
+  int FDay;
   std::vector<TBook> FBooks;
   std::unordered_map<std::string, size_t> FIndex;  // book ID -> index in FBooks
 };

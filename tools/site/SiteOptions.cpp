@@ -63,6 +63,8 @@ TSiteOptions ParseSiteOptions(const std::vector<std::string>& args) {
       o.Books = static_cast<int>(ParseNumber(name, value, kMaxBooks));
     } else if (name == "--seed") {
       o.Seed = ParseNumber(name, value, std::numeric_limits<uint64_t>::max());
+    } else if (name == "--day") {
+      o.Day = static_cast<int>(ParseNumber(name, value, kMaxDay));
     } else if (name == "--fault") {
       bool known = false;
       for (const TFaultName& f : kFaultNames)
@@ -89,8 +91,11 @@ std::string SiteUsage() {
          "\n"
          "  --catalogue-port P  catalogue port (default 8361; 0 picks a free port)\n"
          "  --download-port P   download-host port (default 8362; 0 picks a free port)\n"
-         "  --books N           books in the catalogue, 0 to 9999 (default 500, 50 per page)\n"
+         "  --books N           books in the catalogue on day 0, 0 to 9999 (default 500, 50 per page)\n"
          "  --seed S            seed of the generated books (default 1); same seed, same site\n"
+         "  --day N             how many days the catalogue has lived, 0 to 3650 (default 0): each\n"
+         "                      day after day 0 adds a few books and lets a few others grow by some\n"
+         "                      chapters; same seed and day, same site\n"
          "  --fault MODE        misbehave on every answer that would be 200:\n"
          "                        none         answer normally (default)\n"
          "                        slow         the body trickles in over about two seconds\n"

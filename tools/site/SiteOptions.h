@@ -19,6 +19,7 @@ struct TSiteOptions {
   int DownloadPort = kDefaultDownloadPort;
   int Books = kDefaultBooks;
   uint64_t Seed = kDefaultSeed;
+  int Day = 0;
   TFaultMode Fault = TFaultMode::fmNone;
   TFaultHost FaultHost = TFaultHost::fhBoth;
   bool Help = false;

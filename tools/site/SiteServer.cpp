@@ -70,7 +70,7 @@ std::string Printable(const std::string& text) {
 }  // namespace
 
 struct TSiteServer::TImpl {
-  explicit TImpl(const TSiteOptions& o) : Options(o), Books(o.Books, o.Seed) {}
+  explicit TImpl(const TSiteOptions& o) : Options(o), Books(o.Books, o.Seed, o.Day) {}
 
   TSiteOptions Options;
   TBookCatalogue Books;

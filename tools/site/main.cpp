@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   }
   std::printf("catalogue 127.0.0.1:%d download 127.0.0.1:%d\n", site.CataloguePort(), site.DownloadPort());
   std::fflush(stdout);
-  std::fprintf(stderr, "yarrowleaf-site: %d books (seed %llu), fault %s\n", options.Books,
-               static_cast<unsigned long long>(options.Seed), FaultModeName(options.Fault));
+  std::fprintf(stderr, "yarrowleaf-site: %zu books (seed %llu, day %d), fault %s\n", site.Catalogue().Books().size(),
+               static_cast<unsigned long long>(options.Seed), options.Day, FaultModeName(options.Fault));
 
   int received = 0;
   sigwait(&stopSignals, &received);

@@ -61,6 +61,51 @@ TEST(BookCatalogueTest, IdsAreUniqueDigitsAndFindable) {
 TEST(BookCatalogueTest, BookCountOutsideTheRowNumberRangeIsRefused) {
   EXPECT_THROW(TBookCatalogue(kMaxBooks + 1, 1), ESiteError);
   EXPECT_THROW(TBookCatalogue(-1, 1), ESiteError);
+  EXPECT_THROW(TBookCatalogue(10, 1, -1), ESiteError);
+  EXPECT_THROW(TBookCatalogue(10, 1, kMaxDay + 1), ESiteError);
+}
+
+// A later day keeps every book of the day before, adds a few and lets a few gain chapters; what
+// changed that day leads the listing, and the same seed and day always give the same catalogue.
+TEST(BookCatalogueTest, EachLaterDayAddsAFewBooksAndGrowsAFewAtTheTopOfTheListing) {
+  constexpr int kBooks = 120;
+  for (uint64_t seed : {1ull, 7ull}) {
+    for (int day = 1; day <= 3; ++day) {
+      const TBookCatalogue before(kBooks, seed, day - 1), after(kBooks, seed, day), again(kBooks, seed, day);
+      const size_t added = after.Books().size() - before.Books().size();
+      EXPECT_GE(added, 2u);
+      EXPECT_LE(added, 5u);
+      size_t grown = 0, changed = 0;
+      for (const TBook& old : before.Books()) {
+        const TBook* now = after.FindBook(old.Id);
+        ASSERT_NE(now, nullptr) << old.Id;
+        EXPECT_EQ(now->Title, old.Title);
+        ASSERT_GE(now->Chapters.size(), old.Chapters.size());
+        EXPECT_EQ(now->Chapters.front().TextSeed, old.Chapters.front().TextSeed);
+        if (now->WordCount() > old.WordCount()) ++grown;
+        // A book that gained chapters shows the day's update time, in the same form as before.
+        if (now->UpdateTime != old.UpdateTime) {
+          ++changed;
+          EXPECT_EQ(now->UpdateTime.size(), old.UpdateTime.size()) << now->UpdateTime;
+        }
+      }
+      EXPECT_GE(grown, 1u) << "seed " << seed << " day " << day;
+      EXPECT_EQ(changed, grown);
+      // The day's books, new and grown, stand before every unchanged one.
+      const size_t dayBooks = added + grown;
+      for (size_t i = 0; i < after.Books().size(); ++i) {
+        const TBook& b = after.Books()[i];
+        EXPECT_EQ(b.RowNumber, static_cast<int>(i) + 1);
+        const TBook* old = before.FindBook(b.Id);
+        const bool ofTheDay = old == nullptr || old->WordCount() != b.WordCount();
+        EXPECT_EQ(ofTheDay, i < dayBooks) << "row " << i;
+        EXPECT_EQ(b.Id, again.Books()[i].Id);
+        EXPECT_EQ(b.WordCount(), again.Books()[i].WordCount());
+      }
+    }
+  }
+  EXPECT_EQ(TBookCatalogue(kMaxBooks, 1, 2).Books().size(), static_cast<size_t>(kMaxBooks));
+  EXPECT_FALSE(TBookCatalogue(0, 1, 3).Books().empty());
 }
 
 // Fields go into HTML and XML unescaped in the listing, and a ':' could end a listing row early.

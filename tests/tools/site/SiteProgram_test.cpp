@@ -17,7 +17,7 @@ using namespace test;
 TEST(SiteProgramTest, HelpDescribesTheOptionsAndThePortsLine) {
   std::string out;
   ASSERT_EQ(RunProgram({SiteProgramPath(), "--help"}, out), 0);
-  for (const char* text : {"--catalogue-port", "--download-port", "--books", "--seed", "--fault",
+  for (const char* text : {"--catalogue-port", "--download-port", "--books", "--seed", "--day", "--fault",
                            "catalogue 127.0.0.1:PORT download 127.0.0.1:PORT"})
     EXPECT_NE(out.find(text), std::string::npos) << text;
 }
@@ -28,6 +28,7 @@ TEST(SiteProgramTest, BadOptionsAreRefusedWithAMessage) {
       {"--fault", "sometimes"},      {"--fault-host", "all"},
       {"--catalogue-port", "65536"}, {"--seed", "1e3"},  {"--verbose"},
       {"extra"},                     {"--catalogue-port", "9000", "--download-port", "9000"},
+      {"--day", "3651"},             {"--day", "-1"},    {"--day", "one"},
   };
   for (const auto& args : cases) {
     std::vector<std::string> argv = {SiteProgramPath()};
