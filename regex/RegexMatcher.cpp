@@ -16,6 +16,7 @@ constexpr int32_t kMemoMarker = -1;  // TEntry::Node of a recorded state on the 
 // only a search that is going to be slow pays for the table.
 constexpr int64_t kStepsBeforeMemoPerByte = 8;
 constexpr int64_t kStepsBeforeMemo = 4096;
+constexpr int64_t kDenseMemoKeys = int64_t{1} << 26;
 // With back-references a state may recur on one path while the group bounds settle (each bound
 // can change at most once on an empty cycle); past this many times it recurs for ever.
 constexpr uint8_t kMaxStateRecurrences = 2 * 15 + 2;
@@ -47,7 +48,7 @@ void TRegexMatcher::ForgetWalk() {
 void TRegexMatcher::Begin(const TRegexProgramData& program, const char* subject, int32_t length) {
   const auto* s = reinterpret_cast<const unsigned char*>(subject);
   if (planProgram_ != program.Bytes) {
-    plan_.Build(program.Bytes, program.Size);
+    plan_ = TRegexMemoPlan::For(program.Bytes, program.Size);
     planProgram_ = program.Bytes;
     walkValid_ = false;
   }
@@ -56,7 +57,14 @@ void TRegexMatcher::Begin(const TRegexProgramData& program, const char* subject,
     memoActive_ = false;
     steps_ = 0;
     stepBudget_ = eagerMemo_ ? 0 : kStepsBeforeMemoPerByte * (int64_t{length} + 1) + kStepsBeforeMemo;
-    reps_.assign(static_cast<size_t>(plan_.RepCount), TRepMemo{});
+    if (plan_->RepCount <= kInlineReps) {
+      for (TRepMemo& r : repsInline_) r = TRepMemo{};
+      reps_ = repsInline_;
+    } else {
+      repsHeap_.assign(static_cast<size_t>(plan_->RepCount), TRepMemo{});
+      reps_ = repsHeap_.data();
+    }
+    if (!otherIntervals_.empty()) otherIntervals_.clear();
     int64_t limit = kBacktrackEntriesPerByte * (int64_t{length} + 1);
     if (limit > kMaxBacktrackEntriesCap) limit = kMaxBacktrackEntriesCap;
     stackLimit_ = limit > kMaxBacktrackEntries ? limit : kMaxBacktrackEntries;
@@ -71,11 +79,12 @@ void TRegexMatcher::Begin(const TRegexProgramData& program, const char* subject,
 
 void TRegexMatcher::ActivateMemo() {
   stepBudget_ = INT64_MAX;
-  if (plan_.StateCount == 0 || plan_.StateCount > INT64_MAX / 4 / (int64_t{end_} + 1)) return;
-  int64_t keys = plan_.StateCount * (int64_t{end_} + 1);
-  int64_t denseLimit = 4 * (int64_t{end_} + 1);
-  if (denseLimit < (int64_t{1} << 18)) denseLimit = int64_t{1} << 18;
-  memo_.Reset(keys, plan_.HasBackrefs, denseLimit);
+  if (plan_->StateCount == 0 || plan_->StateCount > INT64_MAX / 4 / (int64_t{end_} + 1)) return;
+  int64_t keys = plan_->StateCount * (int64_t{end_} + 1);
+  // Two bits per key: at most a quarter of the subject's size, or 16 MB.
+  int64_t denseLimit = int64_t{end_} + 1;
+  if (denseLimit < kDenseMemoKeys) denseLimit = kDenseMemoKeys;
+  memo_.Reset(keys, plan_->HasBackrefs, denseLimit);
   memoActive_ = true;
 }
 
@@ -241,19 +250,20 @@ bool TRegexMatcher::Run() {
   };
   // Per-walk memory of a repetition node (RegexMemo.h); nullptr where it does not apply.
   auto repMemo = [&](int32_t repNode) -> TRepMemo* {
-    if (plan_.HasBackrefs) return nullptr;
-    const TRegexNodeMemo& nm = plan_.Nodes[static_cast<size_t>(repNode)];
+    if (plan_->HasBackrefs) return nullptr;
+    const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(repNode)];
     if (nm.Rep < 0) return nullptr;
     return &reps_[static_cast<size_t>(nm.Rep)];
   };
   // The repetition's interval for the current loop state; nullptr when it cannot be used.
   auto intervalOf = [&](int32_t repNode, TRepMemo* rm) -> TFailInterval* {
     if (!rm) return nullptr;
-    const TRegexNodeMemo& nm = plan_.Nodes[static_cast<size_t>(repNode)];
-    int64_t state = plan_.StateOf(nm.Slot, loopLevel_, loopCounter_);
+    const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(repNode)];
+    int64_t state = plan_->StateOf(nm.Slot, loopLevel_, loopCounter_);
     if (state < 0) return nullptr;
     if (rm->State == -1) rm->State = state;
-    return state == rm->State ? &rm->Interval : &rm->OtherStates[state];
+    if (state == rm->State) return &rm->Interval;
+    return &otherIntervals_[static_cast<int64_t>(rm - reps_) << 21 | state];
   };
   // Records that the node after the repetition fails at every position in [from, to].
   auto markFailed = [&](TFailInterval* f, int64_t from, int64_t to) {
@@ -301,16 +311,16 @@ bool TRegexMatcher::Run() {
     const uint8_t* operand = prog + node + kNodeHeaderSize;
     if (++steps_ > stepBudget_) ActivateMemo();
     if (memoActive_) {
-      const TRegexNodeMemo& nm = plan_.Nodes[static_cast<size_t>(node)];
+      const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(node)];
       if (nm.Record) {
-        int64_t state = plan_.StateOf(nm.Slot, loopLevel_, loopCounter_);
+        int64_t state = plan_->StateOf(nm.Slot, loopLevel_, loopCounter_);
         if (state >= 0) {
-          int64_t key = (plan_.Slots[static_cast<size_t>(nm.Slot)].Base + state) * (int64_t{end_} + 1) + pos_;
+          int64_t key = (plan_->Slots[static_cast<size_t>(nm.Slot)].Base + state) * (int64_t{end_} + 1) + pos_;
           uint8_t seen = memo_.Get(key);
           if (seen & TRegexMemoTable::kFailed) goto fail;
           // Entering a state that is already on the path: without back-references the path would
           // come back to it for ever (an iteration that matched nothing).
-          if (seen >= (plan_.HasBackrefs ? kMaxStateRecurrences : 1)) Raise(reExecEmptyLoopIteration);
+          if (seen >= (plan_->HasBackrefs ? kMaxStateRecurrences : 1)) Raise(reExecEmptyLoopIteration);
           memo_.Set(key, static_cast<uint8_t>(seen + 1));
           Push(kMemoMarker, static_cast<int32_t>(static_cast<uint32_t>(key)),
                static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32)), 0);
@@ -512,7 +522,7 @@ bool TRegexMatcher::Run() {
                                            static_cast<uint64_t>(static_cast<uint32_t>(e.B)) << 32);
         // Every way on from this state failed. With back-references another path may arrive with
         // other group bounds, so only the path mark is taken back.
-        memo_.Set(key, plan_.HasBackrefs ? static_cast<uint8_t>(memo_.Get(key) - 1) : TRegexMemoTable::kFailed);
+        memo_.Set(key, plan_->HasBackrefs ? static_cast<uint8_t>(memo_.Get(key) - 1) : TRegexMemoTable::kFailed);
         --top_;
         continue;
       }

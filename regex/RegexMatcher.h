@@ -59,7 +59,7 @@ public:
   // test searches exercise the recording too. Takes effect with the next walk.
   void SetEagerMemo(bool on) { eagerMemo_ = on; }
   // The fewest characters a match takes (valid after Begin).
-  int64_t MinLength() const { return plan_.MinLength; }
+  int64_t MinLength() const { return plan_->MinLength; }
 
   void ClearGroups();
 
@@ -87,8 +87,7 @@ private:
   struct TRepMemo {
     int32_t RunFrom = 1, RunEnd = 0;  // a run counted from RunFrom stopped at RunEnd (not at its maximum)
     int64_t State = -1;               // the loop state of Interval (-1: not yet used)
-    TFailInterval Interval;
-    std::unordered_map<int64_t, TFailInterval> OtherStates;  // inside counted loops
+    TFailInterval Interval;           // other loop states: otherIntervals_
   };
 
   bool Run();
@@ -119,7 +118,7 @@ private:
   int32_t loopCounter_[kLoopStackSize + 1] = {};  // levels 1..10
 
   // Program analysis (per program) and the walk's memories (per subject).
-  TRegexMemoPlan plan_;
+  std::shared_ptr<const TRegexMemoPlan> plan_;
   const uint8_t* planProgram_ = nullptr;
   bool walkValid_ = false;
   TRegexMemoTable memo_;
@@ -127,7 +126,11 @@ private:
   bool eagerMemo_ = false;
   int64_t steps_ = 0;
   int64_t stepBudget_ = 0;
-  std::vector<TRepMemo> reps_;
+  static constexpr int32_t kInlineReps = 4;
+  TRepMemo repsInline_[kInlineReps];
+  std::vector<TRepMemo> repsHeap_;
+  TRepMemo* reps_ = repsInline_;
+  std::unordered_map<int64_t, TFailInterval> otherIntervals_;  // key: rep index << 21 | loop state
 
   static constexpr int32_t kInlineEntries = 32;
   TEntry inline_[kInlineEntries];

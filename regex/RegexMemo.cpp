@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <queue>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace yl {
@@ -221,6 +223,31 @@ int64_t TRegexMemoPlan::StateOf(int32_t slot, int32_t level, const int32_t* coun
     index = index * r.Radix + c;
   }
   return index;
+}
+
+std::shared_ptr<const TRegexMemoPlan> TRegexMemoPlan::For(const uint8_t* prog, int32_t size) {
+  constexpr int32_t kCachedProgramSize = 4096;
+  constexpr size_t kCachedPlans = 8;
+  struct TCached {
+    std::string Program;
+    std::shared_ptr<const TRegexMemoPlan> Plan;
+  };
+  thread_local std::vector<TCached> cache;
+  std::string_view bytes(reinterpret_cast<const char*>(prog), static_cast<size_t>(size));
+  if (size <= kCachedProgramSize) {
+    for (size_t i = 0; i < cache.size(); ++i) {
+      if (cache[i].Program != bytes) continue;
+      if (i > 0) std::swap(cache[i], cache[0]);  // most recent first
+      return cache[0].Plan;
+    }
+  }
+  auto plan = std::make_shared<TRegexMemoPlan>();
+  plan->Build(prog, size);
+  if (size <= kCachedProgramSize) {
+    if (cache.size() == kCachedPlans) cache.pop_back();
+    cache.insert(cache.begin(), TCached{std::string(bytes), plan});
+  }
+  return plan;
 }
 
 // --- the table ---

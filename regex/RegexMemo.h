@@ -57,6 +57,9 @@ struct TRegexMemoPlan {
   int64_t StateCount = 0;  // sum of the slots' loop-state combinations
 
   void Build(const uint8_t* prog, int32_t size);
+  // The plan of a program, shared by the objects of one thread that compiled the same pattern
+  // (the application creates an object per listing row).
+  static std::shared_ptr<const TRegexMemoPlan> For(const uint8_t* prog, int32_t size);
   // The state number of `slot` under the given loop counters (indexed by level, 1-based), or -1
   // when the counters disagree with the node's nesting.
   int64_t StateOf(int32_t slot, int32_t level, const int32_t* counters) const;
