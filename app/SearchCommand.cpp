@@ -1,6 +1,7 @@
 #include "app/SearchCommand.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "app/ListingParser.h"
 #include "core/Convert.h"
@@ -30,10 +31,11 @@ void AddListingRow(TWindowParts& w, const std::string& row) {
   w.NxGrid1->RepaintNow();
 }
 
-void SearchPage(TWindowParts& w, const std::string& page) {
+// The page is handed over to the engine rather than copied: a page's search holds the page once.
+void SearchPage(TWindowParts& w, std::string page) {
   TRegex regex;  // freed on every path by its scope
   regex.SetExpression(kListingRowPattern);
-  for (bool found = regex.Exec(page); found; found = regex.ExecNext()) {
+  for (bool found = regex.Exec(std::move(page)); found; found = regex.ExecNext()) {
     AddListingRow(w, regex.MatchText(0));
   }
 }

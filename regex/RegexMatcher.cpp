@@ -216,6 +216,13 @@ bool TRegexMatcher::Run() {
   const unsigned char* s = s_;
   const unsigned char* invert = program_->HasInvertTable ? program_->InvertTable : nullptr;
   int32_t node = kFirstNode;
+  // The step count lives in a register while the attempt runs.
+  struct TStepsBack {
+    int64_t& Member;
+    int64_t Local;
+    ~TStepsBack() { Member = Local; }
+  } stepsBack{steps_, steps_};
+  int64_t& steps = stepsBack.Local;
 
   // The next candidate count of a repetition from `i` towards `bound` (greedy: downwards, lazy:
   // upwards) whose position lets the look-ahead literal start; false when none is left.
@@ -259,7 +266,8 @@ bool TRegexMatcher::Run() {
   auto intervalOf = [&](int32_t repNode, TRepMemo* rm) -> TFailInterval* {
     if (!rm) return nullptr;
     const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(repNode)];
-    int64_t state = plan_->StateOf(nm.Slot, loopLevel_, loopCounter_);
+    int64_t state = plan_->Slots[static_cast<size_t>(nm.Slot)].Depth == 0 ? (loopLevel_ == 0 ? 0 : -1)
+                                                                         : plan_->StateOf(nm.Slot, loopLevel_, loopCounter_);
     if (state < 0) return nullptr;
     if (rm->State == -1) rm->State = state;
     if (state == rm->State) return &rm->Interval;
@@ -309,7 +317,7 @@ bool TRegexMatcher::Run() {
   for (;;) {
     uint8_t op = prog[node];
     const uint8_t* operand = prog + node + kNodeHeaderSize;
-    if (++steps_ > stepBudget_) ActivateMemo();
+    if (++steps > stepBudget_) ActivateMemo();
     if (memoActive_) {
       const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(node)];
       if (nm.Record) {
@@ -563,7 +571,7 @@ bool TRegexMatcher::Run() {
             else
               markFailed(interval, int64_t{e.A} + min, int64_t{e.A} + e.B);
           }
-          ++steps_;
+          ++steps;
           int32_t i;
           bool more = width != 0 && (greedy ? candidate(interval, e.A, width, e.B - 1, min, la, true, i)
                                             : candidate(interval, e.A, width, e.B + 1, e.C, la, false, i));

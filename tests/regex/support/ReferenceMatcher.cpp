@@ -193,6 +193,7 @@ bool TReferenceMatcher::Run() {
   };
 
   for (;;) {
+    if (StepLimit > 0 && ++steps_ > StepLimit) throw TReferenceGaveUp();
     uint8_t op = prog[node];
     const uint8_t* operand = prog + node + kNodeHeaderSize;
     switch (op) {

@@ -26,9 +26,15 @@ using yl::TRegex;
 // Most choice points a single attempt may hold (16 bytes each).
 constexpr int32_t kReferenceBacktrackEntries = 1000000;
 
+// Thrown when the reference runs past its step limit: an input it cannot judge in time.
+struct TReferenceGaveUp {};
+
 class TReferenceMatcher {
 public:
   explicit TReferenceMatcher(TRegex& owner) : owner_(owner) {}
+
+  // Node visits allowed over the matcher's life (0: no limit).
+  int64_t StepLimit = 0;
 
   // Per search: the program, the subject and the match-time settings.
   void Begin(const TRegexProgramData& program, const char* subject, int32_t length);
@@ -70,6 +76,7 @@ private:
   [[noreturn]] void Raise(int32_t number);
 
   TRegex& owner_;
+  int64_t steps_ = 0;
   const uint8_t* prog_ = nullptr;
   const TRegexProgramData* program_ = nullptr;
   const unsigned char* s_ = nullptr;
@@ -92,6 +99,7 @@ private:
 class TReferenceRegex {
 public:
   explicit TReferenceRegex(TRegex& settings);
+  void SetStepLimit(int64_t steps) { matcher_.StepLimit = steps; }
   bool Exec(std::string_view subject);
   bool ExecNext();
   bool ExecPos(int32_t offset);
