@@ -266,15 +266,22 @@ bool TRegex::SearchFewFirstChars(int32_t from, int32_t len, int64_t lastStart) {
   int64_t next[TRegexHints::kFewFirstChars];
   bool cached = fewFrom_ >= 0 && fewFrom_ <= from;
   for (int i = 0; i < count; ++i) next[i] = cached && fewNext_[i] >= from ? fewNext_[i] : find(i, from);
+  auto keep = [&](int64_t p) {  // every member's first occurrence at or after p is in next[]
+    for (int i = 0; i < count; ++i) fewNext_[i] = next[i];
+    fewFrom_ = p;
+  };
   for (;;) {
     int64_t p = len;
     for (int i = 0; i < count; ++i)
       if (next[i] < p) p = next[i];
-    for (int i = 0; i < count; ++i) fewNext_[i] = next[i];
-    fewFrom_ = p;  // every member's first occurrence at or after p is in fewNext_
-    if (p == len) return false;
-    if (p > lastStart) return SkipAttempt();
-    if (matcher_.Attempt(static_cast<int32_t>(p))) return true;
+    if (p == len || p > lastStart) {
+      keep(p);
+      return p == len ? false : SkipAttempt();
+    }
+    if (matcher_.Attempt(static_cast<int32_t>(p))) {
+      keep(p);
+      return true;
+    }
     for (int i = 0; i < count; ++i)
       if (next[i] == p) next[i] = find(i, p + 1);
   }

@@ -47,6 +47,10 @@ void TRegexMatcher::ForgetWalk() {
 
 void TRegexMatcher::Begin(const TRegexProgramData& program, const char* subject, int32_t length) {
   const auto* s = reinterpret_cast<const unsigned char*>(subject);
+  if (walkValid_ && s == s_ && length == end_ && &program == program_ && planProgram_ == program.Bytes) {
+    loopLevel_ = 0;  // the next search of the same walk
+    return;
+  }
   if (planProgram_ != program.Bytes) {
     plan_ = TRegexMemoPlan::For(program.Bytes, program.Size);
     planProgram_ = program.Bytes;
@@ -204,7 +208,7 @@ bool TRegexMatcher::Attempt(int32_t start) {
   top_ = 0;
   loopLevel_ = 0;
   if (!Run()) return false;
-  EndPathMarks();
+  if (memoActive_) EndPathMarks();
   top_ = 0;
   StartP[0] = start;
   EndP[0] = pos_;
@@ -212,6 +216,7 @@ bool TRegexMatcher::Attempt(int32_t start) {
 }
 
 bool TRegexMatcher::Run() {
+  const TRegexMemoPlan& plan = *plan_;
   const uint8_t* prog = prog_;
   const unsigned char* s = s_;
   const unsigned char* invert = program_->HasInvertTable ? program_->InvertTable : nullptr;
@@ -257,17 +262,17 @@ bool TRegexMatcher::Run() {
   };
   // Per-walk memory of a repetition node (RegexMemo.h); nullptr where it does not apply.
   auto repMemo = [&](int32_t repNode) -> TRepMemo* {
-    if (plan_->HasBackrefs) return nullptr;
-    const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(repNode)];
+    if (plan.HasBackrefs) return nullptr;
+    const TRegexNodeMemo& nm = plan.Nodes[static_cast<size_t>(repNode)];
     if (nm.Rep < 0) return nullptr;
     return &reps_[static_cast<size_t>(nm.Rep)];
   };
   // The repetition's interval for the current loop state; nullptr when it cannot be used.
   auto intervalOf = [&](int32_t repNode, TRepMemo* rm) -> TFailInterval* {
     if (!rm) return nullptr;
-    const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(repNode)];
-    int64_t state = plan_->Slots[static_cast<size_t>(nm.Slot)].Depth == 0 ? (loopLevel_ == 0 ? 0 : -1)
-                                                                         : plan_->StateOf(nm.Slot, loopLevel_, loopCounter_);
+    const TRegexNodeMemo& nm = plan.Nodes[static_cast<size_t>(repNode)];
+    int64_t state = plan.Slots[static_cast<size_t>(nm.Slot)].Depth == 0 ? (loopLevel_ == 0 ? 0 : -1)
+                                                                         : plan.StateOf(nm.Slot, loopLevel_, loopCounter_);
     if (state < 0) return nullptr;
     if (rm->State == -1) rm->State = state;
     if (state == rm->State) return &rm->Interval;
@@ -319,16 +324,16 @@ bool TRegexMatcher::Run() {
     const uint8_t* operand = prog + node + kNodeHeaderSize;
     if (++steps > stepBudget_) ActivateMemo();
     if (memoActive_) {
-      const TRegexNodeMemo& nm = plan_->Nodes[static_cast<size_t>(node)];
+      const TRegexNodeMemo& nm = plan.Nodes[static_cast<size_t>(node)];
       if (nm.Record) {
-        int64_t state = plan_->StateOf(nm.Slot, loopLevel_, loopCounter_);
+        int64_t state = plan.StateOf(nm.Slot, loopLevel_, loopCounter_);
         if (state >= 0) {
-          int64_t key = (plan_->Slots[static_cast<size_t>(nm.Slot)].Base + state) * (int64_t{end_} + 1) + pos_;
+          int64_t key = (plan.Slots[static_cast<size_t>(nm.Slot)].Base + state) * (int64_t{end_} + 1) + pos_;
           uint8_t seen = memo_.Get(key);
           if (seen & TRegexMemoTable::kFailed) goto fail;
           // Entering a state that is already on the path: without back-references the path would
           // come back to it for ever (an iteration that matched nothing).
-          if (seen >= (plan_->HasBackrefs ? kMaxStateRecurrences : 1)) Raise(reExecEmptyLoopIteration);
+          if (seen >= (plan.HasBackrefs ? kMaxStateRecurrences : 1)) Raise(reExecEmptyLoopIteration);
           memo_.Set(key, static_cast<uint8_t>(seen + 1));
           Push(kMemoMarker, static_cast<int32_t>(static_cast<uint32_t>(key)),
                static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32)), 0);
@@ -530,7 +535,7 @@ bool TRegexMatcher::Run() {
                                            static_cast<uint64_t>(static_cast<uint32_t>(e.B)) << 32);
         // Every way on from this state failed. With back-references another path may arrive with
         // other group bounds, so only the path mark is taken back.
-        memo_.Set(key, plan_->HasBackrefs ? static_cast<uint8_t>(memo_.Get(key) - 1) : TRegexMemoTable::kFailed);
+        memo_.Set(key, plan.HasBackrefs ? static_cast<uint8_t>(memo_.Get(key) - 1) : TRegexMemoTable::kFailed);
         --top_;
         continue;
       }

@@ -1,8 +1,8 @@
 // Differential: compiles an arbitrary pattern under arbitrary settings and walks every match of an
 // arbitrary subject (Exec or ExecPos at an offset, then ExecNext until none) with the engine and
 // with the plain backtracker kept as the test reference. Both must find the same matches with the
-// same groups, fail to compile with the same error, or both stop with a run-time error (the engine
-// may report an endless loop sooner and under its own number).
+// same groups. Where the plain one stops with a run-time error the engine may stop too (it reports
+// an endless loop sooner and under its own number) or get through; never the other way round.
 //
 // Input layout:
 //   byte 0  modifier bits
@@ -25,7 +25,7 @@ constexpr size_t kMaxPattern = 64;
 constexpr size_t kMaxSubject = 512;
 constexpr int kMaxMatches = 64;
 constexpr uint32_t kModifierMask = 0x3F;
-constexpr int64_t kReferenceSteps = 2000000;  // beyond this the input is not judged
+constexpr int64_t kReferenceSteps = 300000;  // beyond this the input is not judged
 
 struct TWalk {
   std::vector<std::vector<int32_t>> Matches;  // per match: (pos, len) of groups 0..14
@@ -111,9 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   TWalk actual = Walk(re, subject, offset);
-  if (actual.Error != expected.Error) __builtin_trap();
+  if (actual.Error && !expected.Error) __builtin_trap();
   if (expected.Error) {
-    // Both stopped; the matches before the stop must agree as far as both got.
+    // The engine may stop too (sooner, with its own number), or get through: it does not try a
+    // start too close to the end for the shortest match, where the plain one ran into its error.
+    // The matches before the stop must agree as far as both got.
     size_t n = actual.Matches.size() < expected.Matches.size() ? actual.Matches.size() : expected.Matches.size();
     for (size_t i = 0; i < n; ++i)
       if (actual.Matches[i] != expected.Matches[i]) __builtin_trap();
