@@ -17,7 +17,10 @@
 //   - per repetition node, the end of the last run it counted, so a later start inside that run
 //     does not count it again.
 // Cost of a walk: O(m * n * K) steps for a program of m bytes, a subject of n bytes and K the
-// largest number of loop-counter combinations of a recorded node (1 without counted loops).
+// largest number of loop-counter combinations of a recorded node (1 without counted loops). Inside
+// a counted loop whose combinations pass kMaxLoopStates nothing is recorded, so there the plain
+// cost remains; a search never starts where the rest of the subject is shorter than the shortest
+// match, so a minimum that cannot be reached ("(a){99999999}") costs nothing.
 //
 // With back-references the group bounds are part of the state and nothing is recorded; the stack
 // limit bounds memory, and a loop that would repeat an empty iteration forever is reported as such.
