@@ -410,7 +410,14 @@ bool TRegexMatcher::Run() {
       case OP_NOOP:
         break;
       case OP_ALT: {
+        // An alternative that starts with a literal whose first byte is not here fails at once:
+        // it is passed over without a choice point (the last one is simply run).
         int32_t next = NodeNext(prog, node);
+        while (next != -1 && prog[next] == OP_ALT && prog[NodeOperand(node)] == OP_LITERAL &&
+               prog[NodeOperand(node) + kNodeHeaderSize] != s[pos_]) {
+          node = next;
+          next = NodeNext(prog, node);
+        }
         if (next != -1 && prog[next] == OP_ALT) Push(node, pos_, 0, 0);
         node = NodeOperand(node);
         continue;
