@@ -1,6 +1,7 @@
 #include "app/SearchCommand.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "app/ListingParser.h"
 #include "core/Convert.h"
@@ -38,10 +39,11 @@ void AddListingRow(TWindowParts& w, const std::string& row, TSearchHistory& hist
   w.NxGrid1->RepaintNow();
 }
 
-void SearchPage(TWindowParts& w, const std::string& page, TSearchHistory& history) {
+// The page is handed over to the engine rather than copied: a page's search holds the page once.
+void SearchPage(TWindowParts& w, std::string page, TSearchHistory& history) {
   TRegex regex;  // freed on every path by its scope
   regex.SetExpression(kListingRowPattern);
-  for (bool found = regex.Exec(page); found; found = regex.ExecNext()) {
+  for (bool found = regex.Exec(std::move(page)); found; found = regex.ExecNext()) {
     AddListingRow(w, regex.MatchText(0), history);
   }
 }

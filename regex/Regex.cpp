@@ -14,6 +14,8 @@ constexpr const char kDefaultSpaceChars[] = {' ', '\t', '\n', '\r', '\f'};
 constexpr const char* kDefaultWordChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 constexpr const char* kDefaultLineSeparators = "\r\n";
 constexpr int32_t kFirstSearchErrorNumber = 1000;
+// Positions are 32-bit: one byte less than the largest, so that "one past the end" still fits.
+constexpr int64_t kMaxSubjectLength = INT32_MAX - 1;
 
 struct TDefaultSets {
   TRegexCharSet Separators;
@@ -116,6 +118,13 @@ void TRegex::SetInvertCase(TRegexInvertCase function) {
 void TRegex::DiscardProgram() {
   program_.Clear();
   hints_.Clear();
+  matcher_.ForgetProgram();
+  fewFrom_ = -1;
+}
+
+void TRegex::ForgetWalk() {
+  matcher_.ForgetWalk();
+  fewFrom_ = -1;
 }
 
 void TRegex::Compile() {
@@ -145,6 +154,7 @@ void TRegex::RebuildMatchSets() {
   matcher_.PairedHead = static_cast<unsigned char>(pairedHead_);
   matcher_.PairedTail = static_cast<unsigned char>(pairedTail_);
   matchSetsStale_ = false;
+  ForgetWalk();
 }
 
 void TRegex::CheckProgram() {
@@ -163,13 +173,33 @@ std::string TRegex::Dump() {
 // --- searching ---
 
 void TRegex::SetInputString(std::string_view text) {
+  std::string_view subject = UpToNul(text);
+  if (static_cast<uint64_t>(subject.size()) > static_cast<uint64_t>(kMaxSubjectLength))
+    RaiseError(reExecSubjectTooLong);  // refused before the copy
   matcher_.ClearGroups();
-  input_.assign(UpToNul(text));
+  ForgetWalk();
+  input_.assign(subject);
+  hasInput_ = true;
+}
+
+void TRegex::SetInputString(std::string&& text) {
+  size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  if (static_cast<uint64_t>(text.size()) > static_cast<uint64_t>(kMaxSubjectLength))
+    RaiseError(reExecSubjectTooLong);
+  matcher_.ClearGroups();
+  ForgetWalk();
+  input_ = std::move(text);
   hasInput_ = true;
 }
 
 bool TRegex::Exec(std::string_view subject) {
   SetInputString(subject);
+  return ExecPos(1);
+}
+
+bool TRegex::Exec(std::string&& subject) {
+  SetInputString(std::move(subject));
   return ExecPos(1);
 }
 
@@ -196,45 +226,71 @@ bool TRegex::ExecPos(int32_t offset) {
     return false;
 
   matcher_.Begin(program_, subject, len);
-  if (hints_.Anchored) return matcher_.Attempt(from);
+  // A start closer to the end than the shortest possible match cannot match, so it is not tried.
+  // The search still reports that it would have made an attempt there: a miss after an attempt
+  // leaves the groups unset.
+  const int64_t lastStart = int64_t{len} - matcher_.MinLength();
+  if (hints_.Anchored) return from > lastStart ? SkipAttempt() : matcher_.Attempt(from);
 
   if (hints_.StartChar != '\0') {
     for (const char* p = subject + from;; ++p) {
       p = static_cast<const char*>(std::memchr(p, hints_.StartChar, static_cast<size_t>(subject + len - p)));
       if (!p) return false;
+      if (p - subject > lastStart) return SkipAttempt();
       if (matcher_.Attempt(static_cast<int32_t>(p - subject))) return true;
     }
   }
 
-  if (hints_.FirstCount > 0) return SearchFewFirstChars(from, len);
+  if (hints_.FirstCount > 0) return SearchFewFirstChars(from, len, lastStart);
   const TRegexCharSet& first = hints_.FirstChars;
   const auto* s = reinterpret_cast<const unsigned char*>(input_.c_str());
-  for (int32_t p = from; p < len; ++p)
-    if (first.Has(s[p]) && matcher_.Attempt(p)) return true;
+  for (int32_t p = from; p < len; ++p) {
+    if (!first.Has(s[p])) continue;
+    if (p > lastStart) return SkipAttempt();
+    if (matcher_.Attempt(p)) return true;
+  }
   return false;
 }
 
 // Tries, in order, every position holding one of the few FirstChars members; each member's next
-// occurrence is found with memchr and kept until the search passes it.
-bool TRegex::SearchFewFirstChars(int32_t from, int32_t len) {
+// occurrence is found with memchr and kept until the search passes it, also from one search of
+// the walk to the next (so a member that is rare in the subject is not looked for again and
+// again across the same stretch).
+bool TRegex::SearchFewFirstChars(int32_t from, int32_t len, int64_t lastStart) {
   const char* subject = input_.c_str();
-  const char* end = subject + len;
-  const char* next[TRegexHints::kFewFirstChars];
   const int count = hints_.FirstCount;
-  auto find = [&](int i, const char* at) {
-    const void* hit = std::memchr(at, hints_.FirstList[i], static_cast<size_t>(end - at));
-    return hit ? static_cast<const char*>(hit) : end;
+  auto find = [&](int i, int64_t at) -> int64_t {
+    const void* hit = std::memchr(subject + at, hints_.FirstList[i], static_cast<size_t>(len - at));
+    return hit ? static_cast<const char*>(hit) - subject : len;
   };
-  for (int i = 0; i < count; ++i) next[i] = find(i, subject + from);
+  int64_t next[TRegexHints::kFewFirstChars];
+  bool cached = fewFrom_ >= 0 && fewFrom_ <= from;
+  for (int i = 0; i < count; ++i) next[i] = cached && fewNext_[i] >= from ? fewNext_[i] : find(i, from);
+  auto keep = [&](int64_t p) {  // every member's first occurrence at or after p is in next[]
+    for (int i = 0; i < count; ++i) fewNext_[i] = next[i];
+    fewFrom_ = p;
+  };
   for (;;) {
-    const char* p = end;
+    int64_t p = len;
     for (int i = 0; i < count; ++i)
       if (next[i] < p) p = next[i];
-    if (p == end) return false;
-    if (matcher_.Attempt(static_cast<int32_t>(p - subject))) return true;
+    if (p == len || p > lastStart) {
+      keep(p);
+      return p == len ? false : SkipAttempt();
+    }
+    if (matcher_.Attempt(static_cast<int32_t>(p))) {
+      keep(p);
+      return true;
+    }
     for (int i = 0; i < count; ++i)
       if (next[i] == p) next[i] = find(i, p + 1);
   }
+}
+
+// An attempt at p that cannot succeed, skipped: the groups end up unset as after a failed one.
+bool TRegex::SkipAttempt() {
+  matcher_.ClearGroups();
+  return false;
 }
 
 std::string TRegex::MatchText(int n) const {
@@ -284,6 +340,7 @@ std::string TRegex::ErrorText(int32_t number) const {
     case reCompUnrecognizedModifier: return "TRegex(comp): Urecognized Modifier";
     case reCompBadLinePairedSeparator:
       return "TRegex(comp): LinePairedSeparator must countain two different chars or no chars at all";
+    case reCompProgramTooBig: return "TRegex(comp): Compiled Program Too Big (2147483647 bytes at most)";
     case reExecRegRepeatCalledInappropriately: return "TRegex(exec): RegRepeat Called Inappropriately";
     case reExecMatchPrimMemoryCorruption: return "TRegex(exec): MatchPrim Memory Corruption";
     case reExecMatchPrimCorruptedPointers: return "TRegex(exec): MatchPrim Corrupted Pointers";
@@ -296,6 +353,9 @@ std::string TRegex::ErrorText(int32_t number) const {
     case reExecLoopWithoutEntry: return "TRegex(exec): Loop Without LoopEntry !";
     case reExecBacktrackLimitExceeded:
       return "TRegex(exec): Backtracking Limit Exceeded (subject too long for this pattern)";
+    case reExecEmptyLoopIteration:
+      return "TRegex(exec): Loop Iteration Matched Nothing (the loop would never end)";
+    case reExecSubjectTooLong: return "TRegex(exec): Subject Too Long (2147483646 bytes at most)";
     default: return "Unknown error";
   }
 }

@@ -89,10 +89,22 @@ public:
 
   // --- searching ---
   const std::string& InputString() const { return input_; }
+  // Subjects longer than 2147483646 bytes (up to their first NUL) are refused with error 1018.
   void SetInputString(std::string_view text);
+  void SetInputString(std::string&& text);  // takes the text over instead of copying it
+  void SetInputString(const char* text) { SetInputString(std::string_view(text)); }
   bool Exec(std::string_view subject);  // sets InputString, then ExecPos(1)
+  bool Exec(std::string&& subject);
+  bool Exec(const char* subject) { return Exec(std::string_view(subject)); }
   bool ExecNext();                      // searches on after the previous match
   bool ExecPos(int32_t offset = 1);     // 1-based offset into InputString
+
+  // Test aid: the matcher records failed states from the first step of a search rather than
+  // only once the search turns out slow (results are the same either way).
+  void SetEagerMemo(bool on) {
+    matcher_.SetEagerMemo(on);
+    ForgetWalk();
+  }
 
   // Group n's text, "" when n is outside 0..14 or the group did not take part in the match.
   std::string MatchText(int n) const;
@@ -116,7 +128,9 @@ private:
   void CheckProgram();
   void SetList(std::string& list, std::string_view chars);
   void RebuildMatchSets();
-  bool SearchFewFirstChars(int32_t from, int32_t len);
+  bool SearchFewFirstChars(int32_t from, int32_t len, int64_t lastStart);
+  bool SkipAttempt();
+  void ForgetWalk();
 
   std::string expression_;
   bool hasExpression_ = false;
@@ -140,6 +154,10 @@ private:
 
   std::string input_;
   bool hasInput_ = false;
+  // SearchFewFirstChars' next occurrences, kept across the searches of one walk: each member's
+  // first occurrence at or after fewFrom_ (-1: none kept).
+  int64_t fewFrom_ = -1;
+  int64_t fewNext_[TRegexHints::kFewFirstChars] = {};
   TRegexMatcher matcher_;
 };
 

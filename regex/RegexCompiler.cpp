@@ -75,7 +75,7 @@ void TRegexCompiler::Compile(const char* pattern, uint32_t modifiers, TRegexProg
   size_ = 1;
   ParseReg(false, topFlags);
 
-  out.Allocate(size_);
+  out.Allocate(static_cast<int32_t>(size_));
   parse_ = pattern;
   mods_ = modifiers;
   groupCount_ = 1;
@@ -92,13 +92,18 @@ void TRegexCompiler::Compile(const char* pattern, uint32_t modifiers, TRegexProg
 
 // --- emitting ---
 
+void TRegexCompiler::Grow(int32_t bytes) {
+  size_ += bytes;
+  if (size_ > INT32_MAX) Fail(reCompProgramTooBig);
+}
+
 int32_t TRegexCompiler::EmitNode(uint8_t op) {
-  int32_t node = size_;
+  int32_t node = static_cast<int32_t>(size_);
   if (code_) {
     code_[size_] = op;
     WriteInt32(code_ + size_ + 1, 0);
   }
-  size_ += kNodeHeaderSize;
+  Grow(kNodeHeaderSize);
   if (op == OP_LOOP_ENTRY) hasLoops_ = true;
   if (op == OP_LITERAL_CI || op == OP_BACKREF_CI) PrepareInvertTable();  // the matcher compares with it
   return node;
@@ -106,12 +111,12 @@ int32_t TRegexCompiler::EmitNode(uint8_t op) {
 
 void TRegexCompiler::EmitByte(uint8_t b) {
   if (code_) code_[size_] = b;
-  ++size_;
+  Grow(1);
 }
 
 void TRegexCompiler::EmitInt32(int32_t v) {
   if (code_) WriteInt32(code_ + size_, v);
-  size_ += 4;
+  Grow(4);
 }
 
 // Moves the bytes from `at` up and writes `op` with zero next and zero fields in the gap.
@@ -122,7 +127,7 @@ void TRegexCompiler::InsertOperator(uint8_t op, int32_t at, int32_t fieldsSize) 
     std::memset(code_ + at, 0, static_cast<size_t>(gap));
     code_[at] = op;
   }
-  size_ += gap;
+  Grow(gap);
   if (op == OP_LOOP_ENTRY) hasLoops_ = true;
 }
 
@@ -464,9 +469,11 @@ int32_t TRegexCompiler::ParseEscape(int& flags) {
     EmitByte(static_cast<uint8_t>(c - '0'));
     return node;
   }
-  auto listSet = [](const std::string& list) {
-    TRegexCharSet set;
-    for (char ch : list) set.Add(static_cast<unsigned char>(ch));
+  auto listSet = [](const std::string& list, TRegexCharSet& set, bool& ready) -> const TRegexCharSet& {
+    if (!ready) {
+      for (char ch : list) set.Add(static_cast<unsigned char>(ch));
+      ready = true;
+    }
     return set;
   };
   switch (c) {
@@ -476,10 +483,10 @@ int32_t TRegexCompiler::ParseEscape(int& flags) {
     case 'B': ++parse_; flags = 0; return EmitNode(OP_NOT_WORD_BOUNDARY);
     case 'd': ++parse_; return EmitNode(OP_DIGIT);
     case 'D': ++parse_; return EmitNode(OP_NON_DIGIT);
-    case 's': ++parse_; return EmitClass(listSet(owner_.spaceCharList_), false);
-    case 'S': ++parse_; return EmitClass(listSet(owner_.spaceCharList_), true);
-    case 'w': ++parse_; return EmitClass(listSet(owner_.wordCharList_), false);
-    case 'W': ++parse_; return EmitClass(listSet(owner_.wordCharList_), true);
+    case 's': ++parse_; return EmitClass(listSet(owner_.spaceCharList_, spaceSet_, spaceSetReady_), false);
+    case 'S': ++parse_; return EmitClass(listSet(owner_.spaceCharList_, spaceSet_, spaceSetReady_), true);
+    case 'w': ++parse_; return EmitClass(listSet(owner_.wordCharList_, wordSet_, wordSetReady_), false);
+    case 'W': ++parse_; return EmitClass(listSet(owner_.wordCharList_, wordSet_, wordSetReady_), true);
     default: break;
   }
   unsigned char ch = ParseCharEscape();
@@ -667,6 +674,10 @@ int32_t TRegexCompiler::EmitClass(TRegexCharSet members, bool negated) {
   }
   if (negated) members.Invert();
   int32_t node = EmitNode(OP_IN_SET256);
+  if (!code_) {  // the size pass only counts
+    Grow(kSet256Size);
+    return node;
+  }
   for (int i = 0; i < kSet256Size; ++i) {
     uint8_t byte = 0;
     for (int bit = 0; bit < 8; ++bit)

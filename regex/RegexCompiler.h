@@ -32,6 +32,8 @@ private:
   // Emitting: with code_ == nullptr (the size pass) every emit only counts bytes.
   int32_t EmitNode(uint8_t op);
   void EmitByte(uint8_t b);
+  // Adds `bytes` to the size; a program past INT32_MAX bytes is refused during the size pass.
+  void Grow(int32_t bytes);
   void EmitInt32(int32_t v);
   void InsertOperator(uint8_t op, int32_t at, int32_t fieldsSize);
   void Tail(int32_t node, int32_t target);
@@ -69,9 +71,11 @@ private:
   uint32_t mods_ = 0;       // compile modifiers (changed by inline modifier groups)
   int32_t groupCount_ = 1;  // next capturing group number
   uint8_t* code_ = nullptr; // nullptr during the size pass
-  int32_t size_ = 0;        // bytes counted (size pass) or written (emit pass)
+  int64_t size_ = 0;        // bytes counted (size pass) or written (emit pass)
   bool hasLoops_ = false;
   bool invertReady_ = false;
+  TRegexCharSet spaceSet_, wordSet_;  // \s and \w, built on first use
+  bool spaceSetReady_ = false, wordSetReady_ = false;
   unsigned char invert_[256];
 };
 

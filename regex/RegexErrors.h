@@ -29,6 +29,7 @@ enum TRegexError : int32_t {
   reCompUnclosedComment = 125,
   reCompUnrecognizedModifier = 127,
   reCompBadLinePairedSeparator = 128,
+  reCompProgramTooBig = 129,
   reExecRegRepeatCalledInappropriately = 1000,
   reExecMatchPrimMemoryCorruption = 1001,
   reExecMatchPrimCorruptedPointers = 1002,
@@ -42,6 +43,10 @@ enum TRegexError : int32_t {
   // The matcher keeps its backtracking state on a bounded explicit stack instead of the native
   // one; a search that would need more raises this instead of exhausting memory or crashing.
   reExecBacktrackLimitExceeded = 1016,
+  // A repetition whose iteration matched nothing would repeat it for ever.
+  reExecEmptyLoopIteration = 1017,
+  // Subjects are indexed with 32-bit positions.
+  reExecSubjectTooLong = 1018,
 };
 
 }  // namespace yl

@@ -10,6 +10,16 @@ namespace {
 
 constexpr int32_t kFirstNode = 1;  // right after the signature byte
 constexpr int32_t kUnbounded = 2147483647;
+constexpr int32_t kMemoMarker = -1;  // TEntry::Node of a recorded state on the path
+
+// Steps a walk may take before it starts recording states: enough for any ordinary search, so
+// only a search that is going to be slow pays for the table.
+constexpr int64_t kStepsBeforeMemoPerByte = 8;
+constexpr int64_t kStepsBeforeMemo = 4096;
+constexpr int64_t kDenseMemoKeys = int64_t{1} << 26;
+// With back-references a state may recur on one path while the group bounds settle (each bound
+// can change at most once on an empty cycle); past this many times it recurs for ever.
+constexpr uint8_t kMaxStateRecurrences = 2 * 15 + 2;
 
 // What a counted-loop entry undoes (TEntry::C of an OP_LOOP / OP_LOOP_LAZY entry).
 enum TLoopStep : int32_t {
@@ -24,12 +34,74 @@ bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+void TRegexMatcher::ForgetProgram() {
+  planProgram_ = nullptr;
+  ForgetWalk();
+}
+
+void TRegexMatcher::ForgetWalk() {
+  walkValid_ = false;
+  memo_.Release();
+  memoActive_ = false;
+}
+
 void TRegexMatcher::Begin(const TRegexProgramData& program, const char* subject, int32_t length) {
+  const auto* s = reinterpret_cast<const unsigned char*>(subject);
+  if (walkValid_ && s == s_ && length == end_ && &program == program_ && planProgram_ == program.Bytes) {
+    loopLevel_ = 0;  // the next search of the same walk
+    return;
+  }
+  if (planProgram_ != program.Bytes) {
+    plan_ = TRegexMemoPlan::For(program.Bytes, program.Size);
+    planProgram_ = program.Bytes;
+    walkValid_ = false;
+  }
+  if (!walkValid_ || s != s_ || length != end_ || &program != program_) {
+    memo_.Release();
+    memoActive_ = false;
+    steps_ = 0;
+    stepBudget_ = eagerMemo_ ? 0 : kStepsBeforeMemoPerByte * (int64_t{length} + 1) + kStepsBeforeMemo;
+    if (plan_->RepCount <= kInlineReps) {
+      for (TRepMemo& r : repsInline_) r = TRepMemo{};
+      reps_ = repsInline_;
+    } else {
+      repsHeap_.assign(static_cast<size_t>(plan_->RepCount), TRepMemo{});
+      reps_ = repsHeap_.data();
+    }
+    if (!otherIntervals_.empty()) otherIntervals_.clear();
+    int64_t limit = kBacktrackEntriesPerByte * (int64_t{length} + 1);
+    if (limit > kMaxBacktrackEntriesCap) limit = kMaxBacktrackEntriesCap;
+    stackLimit_ = limit > kMaxBacktrackEntries ? limit : kMaxBacktrackEntries;
+    walkValid_ = true;
+  }
   program_ = &program;
   prog_ = program.Bytes;
-  s_ = reinterpret_cast<const unsigned char*>(subject);
+  s_ = s;
   end_ = length;
   loopLevel_ = 0;
+}
+
+void TRegexMatcher::ActivateMemo() {
+  stepBudget_ = INT64_MAX;
+  if (plan_->StateCount == 0 || plan_->StateCount > INT64_MAX / 4 / (int64_t{end_} + 1)) return;
+  int64_t keys = plan_->StateCount * (int64_t{end_} + 1);
+  // Two bits per key: at most a quarter of the subject's size, or 16 MB.
+  int64_t denseLimit = int64_t{end_} + 1;
+  if (denseLimit < kDenseMemoKeys) denseLimit = kDenseMemoKeys;
+  memo_.Reset(keys, plan_->HasBackrefs, denseLimit);
+  memoActive_ = true;
+}
+
+// The states on the successful path were never failures: take them off the path.
+void TRegexMatcher::EndPathMarks() {
+  if (!memoActive_) return;
+  for (int64_t i = 0; i < top_; ++i) {
+    const TEntry& e = stack_[i];
+    if (e.Node != kMemoMarker) continue;
+    int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(e.A)) |
+                                       static_cast<uint64_t>(static_cast<uint32_t>(e.B)) << 32);
+    memo_.Set(key, static_cast<uint8_t>(memo_.Get(key) - 1));
+  }
 }
 
 void TRegexMatcher::ClearGroups() {
@@ -40,12 +112,13 @@ void TRegexMatcher::ClearGroups() {
 void TRegexMatcher::Raise(int32_t number) {
   ClearGroups();
   top_ = 0;
+  ForgetWalk();  // states marked "on the path" were left half-way
   owner_.Fail(number);
 }
 
 void TRegexMatcher::Grow() {
-  if (capacity_ >= kMaxBacktrackEntries) Raise(reExecBacktrackLimitExceeded);
-  int32_t grown = capacity_ * 2 < kMaxBacktrackEntries ? capacity_ * 2 : kMaxBacktrackEntries;
+  if (capacity_ >= stackLimit_) Raise(reExecBacktrackLimitExceeded);
+  int64_t grown = capacity_ * 2 < stackLimit_ ? capacity_ * 2 : stackLimit_;
   std::unique_ptr<TEntry[]> bigger(new TEntry[static_cast<size_t>(grown)]);
   std::memcpy(bigger.get(), stack_, sizeof(TEntry) * static_cast<size_t>(top_));
   heap_ = std::move(bigger);
@@ -135,16 +208,26 @@ bool TRegexMatcher::Attempt(int32_t start) {
   top_ = 0;
   loopLevel_ = 0;
   if (!Run()) return false;
+  if (memoActive_) EndPathMarks();
+  top_ = 0;
   StartP[0] = start;
   EndP[0] = pos_;
   return true;
 }
 
 bool TRegexMatcher::Run() {
+  const TRegexMemoPlan& plan = *plan_;
   const uint8_t* prog = prog_;
   const unsigned char* s = s_;
   const unsigned char* invert = program_->HasInvertTable ? program_->InvertTable : nullptr;
   int32_t node = kFirstNode;
+  // The step count lives in a register while the attempt runs.
+  struct TStepsBack {
+    int64_t& Member;
+    int64_t Local;
+    ~TStepsBack() { Member = Local; }
+  } stepsBack{steps_, steps_};
+  int64_t& steps = stepsBack.Local;
 
   // The next candidate count of a repetition from `i` towards `bound` (greedy: downwards, lazy:
   // upwards) whose position lets the look-ahead literal start; false when none is left.
@@ -177,6 +260,51 @@ bool TRegexMatcher::Run() {
     }
     return false;
   };
+  // Per-walk memory of a repetition node (RegexMemo.h); nullptr where it does not apply.
+  auto repMemo = [&](int32_t repNode) -> TRepMemo* {
+    if (plan.HasBackrefs) return nullptr;
+    const TRegexNodeMemo& nm = plan.Nodes[static_cast<size_t>(repNode)];
+    if (nm.Rep < 0) return nullptr;
+    return &reps_[static_cast<size_t>(nm.Rep)];
+  };
+  // The repetition's interval for the current loop state; nullptr when it cannot be used.
+  auto intervalOf = [&](int32_t repNode, TRepMemo* rm) -> TFailInterval* {
+    if (!rm) return nullptr;
+    const TRegexNodeMemo& nm = plan.Nodes[static_cast<size_t>(repNode)];
+    int64_t state = plan.Slots[static_cast<size_t>(nm.Slot)].Depth == 0 ? (loopLevel_ == 0 ? 0 : -1)
+                                                                         : plan.StateOf(nm.Slot, loopLevel_, loopCounter_);
+    if (state < 0) return nullptr;
+    if (rm->State == -1) rm->State = state;
+    if (state == rm->State) return &rm->Interval;
+    return &otherIntervals_[static_cast<int64_t>(rm - reps_) << 21 | state];
+  };
+  // Records that the node after the repetition fails at every position in [from, to].
+  auto markFailed = [&](TFailInterval* f, int64_t from, int64_t to) {
+    if (from > to) return;
+    if (f->Lo <= f->Hi && from <= int64_t{f->Hi} + 1 && to >= int64_t{f->Lo} - 1) {
+      if (from < f->Lo) f->Lo = static_cast<int32_t>(from);
+      if (to > f->Hi) f->Hi = static_cast<int32_t>(to);
+    } else {
+      f->Lo = static_cast<int32_t>(from);
+      f->Hi = static_cast<int32_t>(to);
+    }
+  };
+  // nextCandidate that also steps over the positions known to fail.
+  auto candidate = [&](TFailInterval* f, int32_t save, int32_t width, int32_t i, int32_t bound, int la, bool greedy,
+                       int32_t& found) {
+    for (;;) {
+      if (f && f->Lo <= f->Hi) {
+        int64_t p = int64_t{save} + i;
+        if (p >= f->Lo && p <= f->Hi)
+          i = greedy ? static_cast<int32_t>(int64_t{f->Lo} - 1 - save) : static_cast<int32_t>(int64_t{f->Hi} + 1 - save);
+      }
+      if (!nextCandidate(save, width, i, bound, la, greedy, found)) return false;
+      if (!f || found == i) return true;
+      int64_t p = int64_t{save} + found;
+      if (p < f->Lo || p > f->Hi) return true;
+      i = found;
+    }
+  };
   auto lookAhead = [&](int32_t next) { return (next != -1 && prog[next] == OP_LITERAL) ? prog[next + kNodeHeaderSize] : -1; };
   auto repeatMin = [&](int32_t repNode) {
     uint8_t op = prog[repNode];
@@ -194,6 +322,24 @@ bool TRegexMatcher::Run() {
   for (;;) {
     uint8_t op = prog[node];
     const uint8_t* operand = prog + node + kNodeHeaderSize;
+    if (++steps > stepBudget_) ActivateMemo();
+    if (memoActive_) {
+      const TRegexNodeMemo& nm = plan.Nodes[static_cast<size_t>(node)];
+      if (nm.Record) {
+        int64_t state = plan.StateOf(nm.Slot, loopLevel_, loopCounter_);
+        if (state >= 0) {
+          int64_t key = (plan.Slots[static_cast<size_t>(nm.Slot)].Base + state) * (int64_t{end_} + 1) + pos_;
+          uint8_t seen = memo_.Get(key);
+          if (seen & TRegexMemoTable::kFailed) goto fail;
+          // Entering a state that is already on the path: without back-references the path would
+          // come back to it for ever (an iteration that matched nothing).
+          if (seen >= (plan.HasBackrefs ? kMaxStateRecurrences : 1)) Raise(reExecEmptyLoopIteration);
+          memo_.Set(key, static_cast<uint8_t>(seen + 1));
+          Push(kMemoMarker, static_cast<int32_t>(static_cast<uint32_t>(key)),
+               static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32)), 0);
+        }
+      }
+    }
     switch (op) {
       case OP_END:
         return true;
@@ -264,7 +410,14 @@ bool TRegexMatcher::Run() {
       case OP_NOOP:
         break;
       case OP_ALT: {
+        // An alternative that starts with a literal whose first byte is not here fails at once:
+        // it is passed over without a choice point (the last one is simply run).
         int32_t next = NodeNext(prog, node);
+        while (next != -1 && prog[next] == OP_ALT && prog[NodeOperand(node)] == OP_LITERAL &&
+               prog[NodeOperand(node) + kNodeHeaderSize] != s[pos_]) {
+          node = next;
+          next = NodeNext(prog, node);
+        }
         if (next != -1 && prog[next] == OP_ALT) Push(node, pos_, 0, 0);
         node = NodeOperand(node);
         continue;
@@ -303,12 +456,26 @@ bool TRegexMatcher::Run() {
         int32_t next = NodeNext(prog, node);
         int la = lookAhead(next);
         int32_t save = pos_;
-        int32_t width;
-        int32_t n = RegRepeat(RepeatOperand(prog, node), save, max, width);
+        int32_t width = 1;
+        int32_t n;
+        TRepMemo* rm = repMemo(node);
+        if (rm && rm->RunFrom <= save && save <= rm->RunEnd) {
+          n = rm->RunEnd - save < max ? rm->RunEnd - save : max;
+        } else {
+          n = RegRepeat(RepeatOperand(prog, node), save, max, width);
+          if (rm && n < max) {
+            rm->RunFrom = save;
+            rm->RunEnd = save + n;
+          }
+        }
         if (width == 0) n = min;
         bool greedy = op == OP_STAR || op == OP_PLUS || op == OP_BRACES;
+        TFailInterval* interval = intervalOf(node, rm);
         int32_t i;
-        if (!nextCandidate(save, width, greedy ? n : min, greedy ? min : n, la, greedy, i)) goto fail;
+        if (!candidate(interval, save, width, greedy ? n : min, greedy ? min : n, la, greedy, i)) {
+          if (interval) markFailed(interval, int64_t{save} + min, int64_t{save} + n);
+          goto fail;
+        }
         if (next == -1) Raise(reExecMatchPrimCorruptedPointers);
         Push(node, save, i, n);
         pos_ = save + static_cast<int32_t>(static_cast<int64_t>(i) * width);
@@ -370,6 +537,15 @@ bool TRegexMatcher::Run() {
     for (;;) {
       if (top_ == 0) return false;
       TEntry& e = stack_[top_ - 1];
+      if (e.Node == kMemoMarker) {
+        int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(e.A)) |
+                                           static_cast<uint64_t>(static_cast<uint32_t>(e.B)) << 32);
+        // Every way on from this state failed. With back-references another path may arrive with
+        // other group bounds, so only the path mark is taken back.
+        memo_.Set(key, plan.HasBackrefs ? static_cast<uint8_t>(memo_.Get(key) - 1) : TRegexMemoTable::kFailed);
+        --top_;
+        continue;
+      }
       uint8_t eop = prog[e.Node];
       switch (eop) {
         case OP_ALT: {
@@ -398,10 +574,21 @@ bool TRegexMatcher::Run() {
           int32_t width = repeatWidth(e.Node);
           int32_t next = NodeNext(prog, e.Node);
           int la = lookAhead(next);
+          int32_t min = repeatMin(e.Node);
+          TFailInterval* interval = intervalOf(e.Node, repMemo(e.Node));
+          // Every count tried so far, and every count skipped on the way, failed.
+          if (interval) {
+            if (greedy)
+              markFailed(interval, int64_t{e.A} + e.B, int64_t{e.A} + e.C);
+            else
+              markFailed(interval, int64_t{e.A} + min, int64_t{e.A} + e.B);
+          }
+          ++steps;
           int32_t i;
-          bool more = width != 0 && (greedy ? nextCandidate(e.A, width, e.B - 1, repeatMin(e.Node), la, true, i)
-                                            : nextCandidate(e.A, width, e.B + 1, e.C, la, false, i));
+          bool more = width != 0 && (greedy ? candidate(interval, e.A, width, e.B - 1, min, la, true, i)
+                                            : candidate(interval, e.A, width, e.B + 1, e.C, la, false, i));
           if (!more) {
+            if (interval) markFailed(interval, int64_t{e.A} + min, int64_t{e.A} + e.C);
             --top_;
             continue;
           }

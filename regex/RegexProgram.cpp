@@ -44,6 +44,34 @@ const char* OpcodeName(uint8_t op) {
   }
 }
 
+int32_t NodeSize(const uint8_t* prog, int32_t node, int32_t size) {
+  if (node < 1 || node + kNodeHeaderSize > size) return -1;
+  uint8_t op = prog[node];
+  if (!OpcodeName(op)) return -1;
+  int32_t length = kNodeHeaderSize;
+  switch (op) {
+    case OP_LITERAL:
+    case OP_LITERAL_CI: {
+      const uint8_t* text = prog + node + kNodeHeaderSize;
+      const void* nul = std::memchr(text, 0, static_cast<size_t>(size - node - kNodeHeaderSize));
+      if (!nul) return -1;
+      length += static_cast<int32_t>(static_cast<const uint8_t*>(nul) - text) + 1;
+      break;
+    }
+    case OP_BRACES:
+    case OP_BRACES_LAZY: length += kBracesFieldsSize; break;
+    case OP_LOOP:
+    case OP_LOOP_LAZY: length += kLoopFieldsSize; break;
+    case OP_IN_SET3:
+    case OP_NOT_IN_SET3: length += kSet3Size; break;
+    case OP_IN_SET256: length += kSet256Size; break;
+    case OP_BACKREF:
+    case OP_BACKREF_CI: length += 1; break;
+    default: break;
+  }
+  return node + length <= size ? length : -1;
+}
+
 namespace {
 
 // A byte as it appears inside a quoted listing operand.

@@ -98,6 +98,10 @@ inline int32_t RepeatOperand(const uint8_t* prog, int32_t node) {
   return node + kNodeHeaderSize + ((op == OP_BRACES || op == OP_BRACES_LAZY) ? kBracesFieldsSize : 0);
 }
 
+// Bytes taken by the node at `node` (header, fields and operand; a repetition's operand node is
+// separate), or -1 for an opcode the compiler never produces or a node running past `size`.
+int32_t NodeSize(const uint8_t* prog, int32_t node, int32_t size);
+
 // The program block. Small programs (every pattern the application uses) live in the inline
 // buffer, so compiling one costs no allocation.
 struct TRegexProgramData {

@@ -1,7 +1,15 @@
 // Compares our engine with PCRE2 (interpreter and JIT) and std::regex on the program's own work:
 //   (a) every row-pattern match over a generated ~9 MB catalogue page;
-//   (b) per listing row, a fresh token-pattern object and all its matches.
+//   (b) per listing row, a fresh token-pattern object and all its matches;
+//   (b') the token pattern compiled once and reused for every row;
+// then hostile pages at n and 4n bytes (time growth for 4x the input: linear is 4), and the peak
+// memory of searching a 50 MB page the way the search command does.
 // All engines must agree on the counts; speeds are MB/s of input, ratios are relative to ours.
+//
+//   regex_bench            everything
+//   regex_bench app        (a), (b), (b') only
+//   regex_bench hostile    the hostile pages only
+//   regex_bench memory     the memory measurement only
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -14,6 +22,10 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/ListingParser.h"
 #include "regex/Regex.h"
@@ -100,6 +112,22 @@ Result OursTokens(const std::vector<std::string>& rows) {
   return r;
 }
 
+Result OursTokensReused(const std::vector<std::string>& rows) {
+  Result r;
+  yl::TRegex re;
+  re.SetExpression(yl::kListingTokenPattern);
+  for (const auto& row : rows) {
+    if (re.Exec(row)) {
+      do {
+        std::string m = re.MatchText(0);
+        ++r.matches;
+        r.bytes += m.size();
+      } while (re.ExecNext());
+    }
+  }
+  return r;
+}
+
 // ---- PCRE2 ----
 const char* kPcreRow = ">[\\d]{1,4}<.*?:\\d\\d<";
 const char* kPcreToken = ">.*?<|/Book.*?\\.aspx";
@@ -148,6 +176,16 @@ Result PcreTokens(const std::vector<std::string>& rows, bool jit) {
     pcre2_match_data_free(md);
     pcre2_code_free(code);
   }
+  return r;
+}
+
+Result PcreTokensReused(const std::vector<std::string>& rows, bool jit) {
+  Result r;
+  pcre2_code* code = PcreCompile(kPcreToken, jit);
+  pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
+  for (const auto& row : rows) PcreAll(code, md, row, jit, r);
+  pcre2_match_data_free(md);
+  pcre2_code_free(code);
   return r;
 }
 
@@ -205,26 +243,146 @@ bool Report(const char* title, size_t inputBytes, const std::vector<Timing>& tim
   return agree;
 }
 
+
+// ---- hostile pages ----
+
+struct Hostile {
+  const char* name;
+  const char* pattern;
+  const char* unit;  // repeated up to the size
+};
+
+const Hostile kHostile[] = {
+    {"\">1<:\" runs, row pattern", yl::kListingRowPattern, ">1<:"},
+    {"\"/Book.\" runs, token pattern", yl::kListingTokenPattern, "/Book."},
+    {"\">1<\" runs without a time, row pattern", yl::kListingRowPattern, ">1<"},
+};
+
+std::string Repeat(const char* unit, size_t bytes) {
+  std::string s;
+  const size_t n = std::strlen(unit);
+  s.reserve(bytes + n);
+  while (s.size() < bytes) s += unit;
+  return s;
+}
+
+double TimeWalk(const char* pattern, const std::string& subject, size_t& matches) {
+  double best = 1e30;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    yl::TRegex re;
+    re.SetExpression(pattern);
+    matches = 0;
+    for (bool found = re.Exec(subject); found; found = re.ExecNext()) ++matches;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+bool ReportHostile(size_t bytes) {
+  std::printf("\n(h) hostile pages: the whole Exec/ExecNext walk at n = %.1f MB and 4n (best of %d runs)\n",
+              bytes / 1e6, kRuns);
+  std::printf("  %-40s %12s %12s %10s\n", "page", "n (s)", "4n (s)", "growth");
+  bool ok = true;
+  for (const Hostile& h : kHostile) {
+    size_t m1 = 0, m4 = 0;
+    const double t1 = TimeWalk(h.pattern, Repeat(h.unit, bytes), m1);
+    const double t4 = TimeWalk(h.pattern, Repeat(h.unit, 4 * bytes), m4);
+    const double growth = t4 / t1;
+    std::printf("  %-40s %12.4f %12.4f %9.2fx%s\n", h.name, t1, t4, growth, growth < 6 ? "" : "  (goal: under 6)");
+    ok = ok && growth < 6;
+  }
+  return ok;
+}
+
+// ---- memory of one page's search ----
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+long CurrentKilobytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The search command's work on one page: the row pattern walks the page it was handed (taken
+// over, not copied) and every row becomes a record. Runs in a child so the peak is its own.
+void MeasurePageSearch(size_t pageBytes) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child != 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return;
+  }
+  std::string page;
+  {
+    const std::string one = MakePage();
+    page.reserve(pageBytes + one.size());
+    while (page.size() < pageBytes) page += one;
+  }
+  const long before = CurrentKilobytes();
+  std::vector<yl::TListingRecord> records;
+  size_t recordBytes = 0;
+  const double pageMb = page.size() / 1e6;
+  {
+    yl::TRegex regex;
+    regex.SetExpression(yl::kListingRowPattern);
+    for (bool found = regex.Exec(std::move(page)); found; found = regex.ExecNext()) {
+      if (auto r = yl::ParseListingRow(regex.MatchText(0))) {
+        for (const std::string* f : {&r->RowNumber, &r->Category, &r->Title, &r->WordCount, &r->Author,
+                                     &r->UpdateTime, &r->BookId})
+          recordBytes += f->capacity() + sizeof(std::string);
+        records.push_back(std::move(*r));
+      }
+    }
+  }
+  const long peak = PeakKilobytes();
+  std::printf("\n(m) search of one %.1f MB page: %zu records (%.1f MB)\n", pageMb, records.size(), recordBytes / 1e6);
+  std::printf("  resident before the search %.1f MB (the page), peak %.1f MB: %.2fx the page + the records"
+              " (goal: at most 2x)\n",
+              before / 1024.0, peak / 1024.0, (peak / 1024.0 - recordBytes / 1048576.0) / (pageMb / 1.048576));
+  std::fflush(stdout);
+  _exit(0);
+}
+
 }  // namespace
 
-int main() {
-  const std::string page = MakePage();
-  std::vector<std::string> rows;
-  OursRows(page, &rows);
-  size_t rowBytes = 0;
-  for (const auto& r : rows) rowBytes += r.size();
-  std::printf("generated page: %.2f MB, %zu listing rows\n", page.size() / 1e6, rows.size());
-  std::printf("ratio column: time of that engine / time of ours (above 1 means ours is faster)\n");
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  bool ok = true;
+  if (only.empty() || only == "app") {
+    const std::string page = MakePage();
+    std::vector<std::string> rows;
+    OursRows(page, &rows);
+    size_t rowBytes = 0;
+    for (const auto& r : rows) rowBytes += r.size();
+    std::printf("generated page: %.2f MB, %zu listing rows\n", page.size() / 1e6, rows.size());
+    std::printf("ratio column: time of that engine / time of ours (above 1 means ours is faster)\n");
 
-  bool ok = Report("(a) row pattern over the whole page", page.size(),
-                   {Measure("yarrowleaf", [&] { return OursRows(page, nullptr); }),
-                    Measure("pcre2-interp", [&] { return PcreRows(page, false); }),
-                    Measure("pcre2-jit", [&] { return PcreRows(page, true); }),
-                    Measure("std::regex", [&] { return StdRows(page); })});
-  ok = Report("(b) fresh token-pattern object per listing row", rowBytes,
-              {Measure("yarrowleaf", [&] { return OursTokens(rows); }),
-               Measure("pcre2-interp", [&] { return PcreTokens(rows, false); }),
-               Measure("pcre2-jit", [&] { return PcreTokens(rows, true); }),
-               Measure("std::regex", [&] { return StdTokens(rows); })}) && ok;
+    ok = Report("(a) row pattern over the whole page", page.size(),
+                {Measure("yarrowleaf", [&] { return OursRows(page, nullptr); }),
+                 Measure("pcre2-interp", [&] { return PcreRows(page, false); }),
+                 Measure("pcre2-jit", [&] { return PcreRows(page, true); }),
+                 Measure("std::regex", [&] { return StdRows(page); })}) && ok;
+    ok = Report("(b) fresh token-pattern object per listing row", rowBytes,
+                {Measure("yarrowleaf", [&] { return OursTokens(rows); }),
+                 Measure("pcre2-interp", [&] { return PcreTokens(rows, false); }),
+                 Measure("pcre2-jit", [&] { return PcreTokens(rows, true); }),
+                 Measure("std::regex", [&] { return StdTokens(rows); })}) && ok;
+    ok = Report("(b') token pattern compiled once, reused for every row", rowBytes,
+                {Measure("yarrowleaf", [&] { return OursTokensReused(rows); }),
+                 Measure("pcre2-interp", [&] { return PcreTokensReused(rows, false); }),
+                 Measure("pcre2-jit", [&] { return PcreTokensReused(rows, true); })}) && ok;
+  }
+  if (only.empty() || only == "hostile") ok = ReportHostile(1000000) && ok;
+  if (only.empty() || only == "memory") MeasurePageSearch(50000000);
   return ok ? 0 : 1;
 }

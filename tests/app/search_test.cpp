@@ -211,6 +211,25 @@ TEST_F(ScriptedSearch, AFailedPageEndsTheSearchWithTheClientsMessageAndKeepsEarl
   EXPECT_FALSE(Form().Button1->Enabled());
 }
 
+// A broken page (row starts and colons but never a time) is searched in linear time: the search
+// goes on to the next page instead of being held by this one.
+TEST_F(ScriptedSearch, AHostilePageIsSearchedThroughAndTheNextPagesFollow) {
+  std::string hostile;
+  for (int i = 0; i < 300000; ++i) hostile += ">1<:";
+  for (int i = 0; i < 300000; ++i) hostile += ">1<";
+  auto pages = server.OnRequest;
+  server.OnRequest = [pages, hostile](const std::string& path, const std::string& query) {
+    if (query.find("PageIndex=2&") == std::string::npos) return pages(path, query);
+    TScriptedReply reply;
+    reply.Body = hostile;
+    return reply;
+  };
+  Search("3");
+  EXPECT_EQ(PageIndexes(), (std::vector<std::string>{"1&", "2&", "3&"}));
+  EXPECT_EQ(Form().NxGrid1->RowTotal(), 8);
+  EXPECT_EQ(window->Dialogs().Shown.back(), kDone);
+}
+
 TEST_F(ScriptedSearch, ASecondSearchStartsFromEmptyListsAndAPageWithoutRowsAddsNothing) {
   Search("1");
   Form().Memo2->AddLine("scratch");

@@ -209,9 +209,11 @@ TEST(RegexSearchTest, InvertCaseIsReplaceable) {
 
 // --- bounds ---
 
+// Without back-references a search needs few choice points per subject byte (a long "(a|b)*"
+// match is no problem, see linear_test); with them a search can still need more than the limit.
 TEST(RegexSearchTest, LongSubjectOverNestedStarRaisesInsteadOfCrashing) {
   TRegex re;
-  re.SetExpression("(a|b)*");
+  re.SetExpression("(a)((((\\1|b))))*c");
   std::string subject(1000000, 'a');
   try {
     re.Exec(subject);
@@ -223,8 +225,8 @@ TEST(RegexSearchTest, LongSubjectOverNestedStarRaisesInsteadOfCrashing) {
   EXPECT_EQ(re.MatchText(0), "");
   EXPECT_THROW(re.ExecNext(), ERegex);  // no half-made match is left behind
   // The object stays usable.
-  EXPECT_TRUE(re.Exec("abba"));
-  EXPECT_EQ(re.MatchText(0), "abba");
+  EXPECT_TRUE(re.Exec("aabbc"));
+  EXPECT_EQ(re.MatchText(0), "aabbc");
 }
 
 TEST(RegexSearchTest, EmptyLoopingBodyRaisesInsteadOfHanging) {
@@ -234,7 +236,7 @@ TEST(RegexSearchTest, EmptyLoopingBodyRaisesInsteadOfHanging) {
     re.Exec("xxb");
     ADD_FAILURE() << "no error raised";
   } catch (const ERegex& e) {
-    EXPECT_EQ(e.ErrorNumber, reExecBacktrackLimitExceeded);
+    EXPECT_EQ(e.ErrorNumber, reExecEmptyLoopIteration);
   }
 }
 

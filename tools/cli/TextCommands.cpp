@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kNoMatchStatus = 1;
 constexpr int kBadPatternStatus = 2;
+constexpr int kSearchFailedStatus = 3;  // a run-time error of the engine (a limit of the search)
+constexpr int32_t kFirstSearchError = 1000;  // engine error numbers below it are compile errors
 constexpr int kUsageStatus = 64;
 constexpr int kMaxGroup = 14;
 
@@ -86,7 +88,7 @@ int MatchCommand(const Args& args) {
   } catch (const ERegex& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.Message.c_str());
-    return kBadPatternStatus;
+    return e.ErrorNumber < kFirstSearchError ? kBadPatternStatus : kSearchFailedStatus;
   }
   return found > 0 ? 0 : kNoMatchStatus;
 }
