@@ -53,6 +53,8 @@ public:
     }
   }
 
+  void CancelRequest() override { client_.CancelRequest(); }
+
 private:
   TIdHTTP& client_;
 };

@@ -38,6 +38,11 @@ void SearchPage(TWindowParts& w, const std::string& page) {
   }
 }
 
+void RestoreButton(TWindowParts& w) {
+  w.Button1->SetCaption(kSearchIdleCaption);
+  w.Button1->SetEnabled(true);
+}
+
 }  // namespace
 
 std::string ListingAddress(const std::string& host, int page) {
@@ -54,13 +59,21 @@ void Button1Click(TWindowParts& w, TWindowServices& s) {
   w.Button1->SetEnabled(false);
   s.Application->ProcessMessages();
 
-  const int32_t pages = StrToInt(w.cbb1->Text());
-  for (int32_t page = 1; page <= pages; ++page) {
-    SearchPage(w, w.idhtp1->FetchText(ListingAddress(s.CatalogueHost, page)));
+  try {
+    const int32_t pages = StrToInt(w.cbb1->Text());
+    // A window closed meanwhile (its messages run during every network wait) asks for no more pages.
+    for (int32_t page = 1; page <= pages && !w.Closing; ++page) {
+      SearchPage(w, w.idhtp1->FetchText(ListingAddress(s.CatalogueHost, page)));
+    }
+  } catch (...) {
+    // The failure is still reported (by the caller's error report), but the user can search again.
+    RestoreButton(w);
+    if (w.Closing) return;
+    throw;
   }
 
-  w.Button1->SetCaption(kSearchIdleCaption);
-  w.Button1->SetEnabled(true);
+  RestoreButton(w);
+  if (w.Closing) return;
   s.Application->Dialogs().MessageBox(kSearchDoneText, kNoticeCaption, platform::TMessageIcon::miInformation,
                                       platform::TMessageOwner::moNone);
 }

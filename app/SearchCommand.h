@@ -18,8 +18,9 @@ inline constexpr const char* kListingAddressSuffix = "&update=-1&Vip=-1&Boutique
 // "http://" + host + prefix + page in decimal + suffix.
 std::string ListingAddress(const std::string& host, int page);
 
-// Button1's click. Failures (a page-count text that is no integer, a failed page) leave it and
-// keep the button disabled with the busy caption.
+// Button1's click. Failures (a page-count text that is no integer, a failed page) leave it after
+// the button is enabled again with its idle caption. A window closing meanwhile ends the search
+// quietly.
 void Button1Click(TWindowParts& w, TWindowServices& s);
 
 }  // namespace yl

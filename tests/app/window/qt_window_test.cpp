@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,16 +178,70 @@ TEST_F(QtWindow, SearchesAndDownloadsThroughTheWidgets) {
   EXPECT_FALSE(Child<QProgressBar>(*p, "pb1")->isVisible());
 }
 
-TEST_F(QtWindow, ABadPageCountLeavesTheButtonBusyWithTheConversionMessage) {
-  auto p = Open();
-  Child<QComboBox>(*p, "cbb1")->setEditText("3 ");
+TEST_F(QtWindow, TheFirstFocusIsThePageCountBoxWhereEnterSearchesAndAFailedSearchCanBeRetried) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  QWidget* w = p->Window().Widget();
+  QComboBox* box = Child<QComboBox>(*p, "cbb1");
   QPushButton* button = Child<QPushButton>(*p, "Button1");
-  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_NE(w->focusWidget(), nullptr);
+  EXPECT_EQ(w->focusWidget(), box) << "the combo box's editor takes what the box is given";
+  auto type = [&](const char* text) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->focusWidget(), text);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+  };
+
+  type("3 ");  // no integer: reported, and the button is ready for another try
   ASSERT_EQ(dialogs.Shown.size(), 1u);
   EXPECT_EQ(dialogs.Shown[0].Text, "'3 ' is not a valid integer value.");
   EXPECT_EQ(dialogs.Shown[0].Icon, platform::TMessageIcon::miError);
-  EXPECT_EQ(button->text().toStdString(), "检索中...");
-  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->text().toStdString(), "开始检索");
+  EXPECT_TRUE(button->isEnabled());
+
+  dialogs.Shown.clear();
+  type("2");
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0].Text, "检索完成！");
+  EXPECT_GT(p->Form1().NxGrid1->RowTotal(), 0);
+  EXPECT_EQ(p->Form1().Memo1->LineCount(), p->Form1().NxGrid1->RowTotal());
+}
+
+TEST_F(QtWindow, TabVisitsOnlyTheVisibleControlsAndTheHiddenIdListsTakeNoInput) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 0);
+  const std::string ids = f.Memo1->Text();
+  QWidget* w = p->Window().Widget();
+  Child<QComboBox>(*p, "cbb1")->setFocus(Qt::OtherFocusReason);
+
+  auto name = [](QWidget* focus) {
+    if (focus == nullptr) return std::string("(none)");
+    if (focus->objectName().isEmpty() && focus->parentWidget()) focus = focus->parentWidget();  // the combo's line edit
+    return focus->objectName().toStdString();
+  };
+  std::vector<std::string> forward, backward;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();  // the grid hands Tab on once the events waiting now have run
+    forward.push_back(name(w->focusWidget()));
+    QTest::keyClicks(w->focusWidget(), "9");
+  }
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    backward.push_back(name(w->focusWidget()));
+  }
+  EXPECT_EQ(forward, (std::vector<std::string>{"NxGrid1", "Button1", "cbb1", "NxGrid1", "Button1", "cbb1"}));
+  EXPECT_EQ(backward, (std::vector<std::string>{"Button1", "NxGrid1", "cbb1"}));
+  EXPECT_EQ(f.Memo1->Text(), ids);
+  EXPECT_EQ(f.Memo2->LineCount(), 0);
+  for (const char* hidden : {"Memo1", "Memo2", "WebBrowser1"}) {
+    QWidget* control = Child<QWidget>(*p, hidden);
+    EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << hidden;
+    EXPECT_TRUE(control->testAttribute(Qt::WA_TransparentForMouseEvents)) << hidden;
+  }
 }
 
 TEST_F(QtWindow, TheMenuStaysUsableDuringASlowDownloadButASecondDownloadIsRefused) {
@@ -214,6 +269,62 @@ TEST_F(QtWindow, TheMenuStaysUsableDuringASlowDownloadButASecondDownloadIsRefuse
   EXPECT_NE(dialogs.Shown[1].Text.find("【" + title + ".txt】"), std::string::npos) << dialogs.Shown[1].Text;
   EXPECT_TRUE(fs::is_empty(folder / "Chm"));
   EXPECT_FALSE(f.Parts().Downloading);
+}
+
+// Closing the window while a fetch waits ends that wait at once: no message follows the window,
+// nothing is saved, and the handler returns so that the program can end.
+TEST_F(QtWindow, ClosingTheWindowEndsAStalledDownloadAndASlowSearchAtOnce) {
+  struct Case {
+    const char* faultHost;
+    bool download;
+  } cases[] = {{"download", true}, {"catalogue", false}};
+  for (const Case& c : cases) {
+    auto site = std::make_unique<testing::TSiteProcess>(
+        std::vector<std::string>{"--fault", c.download ? "stall" : "slow", "--fault-host", c.faultHost});
+    auto p = Open(site->CatalogueHost(), site->DownloadHost());
+    TForm1& f = p->Form1();
+    if (c.download) {
+      f.cbb1->SetText("1");
+      f.Button1->Click();
+      ASSERT_GT(f.NxGrid1->RowTotal(), 0);
+      f.NxGrid1->SelectCell(3, 0);
+    }
+    dialogs.Shown.clear();
+
+    bool closed = false;
+    bool fallback = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      closed = true;
+      p->Window().Close();
+    });
+    closer.start(400);
+    // Should the close not end the wait, stopping the site ends it with a failure instead.
+    QTimer stopper;
+    stopper.setSingleShot(true);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+      fallback = true;
+      site.reset();
+    });
+    stopper.start(20000);
+    if (c.download) {
+      DownloadEntry("XT1")->trigger();
+    } else {
+      f.cbb1->SetText("10000");
+      f.Button1->Click();
+    }
+
+    EXPECT_TRUE(closed) << c.faultHost;
+    EXPECT_FALSE(fallback) << c.faultHost;
+    EXPECT_FALSE(p->Window().Widget()->isVisible());
+    EXPECT_EQ(dialogs.Shown.size(), 0u) << c.faultHost << ": " << (dialogs.Shown.empty() ? "" : dialogs.Shown[0].Text);
+    EXPECT_EQ(p->Application().ReportedFailures, 0);
+    EXPECT_TRUE(fs::is_empty(folder / "Txt"));
+    EXPECT_TRUE(Child<QProgressBar>(*p, "pb1")->isHidden());
+    EXPECT_FALSE(f.Parts().Downloading);
+    if (!c.download) EXPECT_LT(f.NxGrid1->RowTotal(), 100) << "the search stopped with the window";
+  }
 }
 
 TEST_F(QtWindow, ARightClickMakesTheTitleCellCurrentBeforeTheMenuOpensAndTheMenuDownloadsThatRow) {
