@@ -145,7 +145,32 @@ bool TQtGridHostWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool TQtGridHostWidget::IsMenuKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+void TQtGridHostWidget::OpenMenuFromKeyboard() {
+  QPoint at(0, 0);
+  if (client_ != nullptr) {
+    int x = 0;
+    int y = 0;
+    bool found = false;
+    Run([&] { found = client_->MenuPoint(x, y); });
+    if (found) at = QPoint(x, y);
+  }
+  if (OnPopup) OnPopup(mapToGlobal(at));
+}
+
 void TQtGridHostWidget::keyPressEvent(QKeyEvent* event) {
+  // The desktop's keys for a context menu open the pop-up menu at the current cell, so that
+  // everything the menu offers is reachable without the mouse.
+  if (IsMenuKey(*event)) {
+    OpenMenuFromKeyboard();
+    event->accept();
+    return;
+  }
   if (client_ == nullptr) {
     QWidget::keyPressEvent(event);
     return;

@@ -15,6 +15,7 @@
 #include "platform/ui/api/GridHost.h"
 #include "platform/ui/qt/QtGridWindows.h"
 
+class QKeyEvent;
 class QScrollBar;
 class QTimer;
 
@@ -97,6 +98,9 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  // The Menu key, or Shift+F10.
+  static bool IsMenuKey(const QKeyEvent& event);
+  void OpenMenuFromKeyboard();
   QScrollBar* Bar(TGridScrollBarKind kind) const;
   void LayoutBars();
   // A press or double click handed to the paint client (then the pop-up menu for the right button).

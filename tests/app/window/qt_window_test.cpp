@@ -350,6 +350,41 @@ TEST_F(QtWindow, ARightClickMakesTheTitleCellCurrentBeforeTheMenuOpensAndTheMenu
   ExpectTxtDownloadOf(f, 5);
 }
 
+TEST_F(QtWindow, TheMenuKeyAndShiftF10OpenThePopupMenuAtTheCurrentCellAndItsEntriesWorkByKeyboard) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 5);
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  QMenu* menu = PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(*f.NxGrid1, 5, 4));
+  QTest::keyClick(grid, Qt::Key_Up);  // the keyboard moves the current row; the menu follows it
+  ASSERT_EQ(f.NxGrid1->CurrentRow(), 3);
+
+  const platform::TGridRect cell = f.NxGrid1->CellRect(5, 3);
+  const QPoint expected = grid->mapToGlobal(QPoint(cell.Left, cell.Bottom));
+  for (auto [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+    QTest::keyClick(grid, key, modifiers);
+    EXPECT_TRUE(menu->isVisible()) << key;
+    EXPECT_EQ(menu->pos(), expected) << key;
+    if (key == Qt::Key_Menu) break;
+    menu->hide();
+  }
+  QTest::keyClick(menu, Qt::Key_Down);   // 下载小说
+  QTest::keyClick(menu, Qt::Key_Right);  // its submenu, at TXT
+  QMenu* forms = menu->actions().at(0)->menu();
+  ASSERT_NE(forms, nullptr);
+  ASSERT_TRUE(forms->isVisible());
+  dialogs.Shown.clear();
+  QTest::keyClick(forms, Qt::Key_Return);
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  const std::string title = WideToNarrow(f.NxGrid1->CellText(3, 3));
+  EXPECT_EQ(dialogs.Shown[0].Text, "【" + title + ".txt】 下载完成！");
+  EXPECT_TRUE(fs::exists(folder / ("Txt/" + title + ".txt")));
+}
+
 TEST_F(QtWindow, ALeftClickSelectsWithoutEditingAndACheckBoxClickTicksTheRow) {
   testing::TSiteProcess site;
   auto p = Open(site.CatalogueHost(), site.DownloadHost());
