@@ -195,6 +195,20 @@ void TQtGridHostWidget::enterEvent(QEnterEvent* event) {
 
 void TQtGridHostWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
+  // A hint shown under the pointer takes it from the grid on some window systems; the pointer is
+  // still over the grid, so the hint must not go away for that (it would come back at the next
+  // move, and go again, for as long as the pointer stays).
+  if (PointerOverHint()) return;
+  if (client_ != nullptr) Run([this] { client_->MouseLeave(); });
+}
+
+bool TQtGridHostWidget::PointerOverHint() const {
+  return hint_ != nullptr && hint_->isVisible() && hint_->geometry().contains(lastPointer_);
+}
+
+void TQtGridHostWidget::PointerLeftHint() {
+  // Back over the grid the pointer's moves go on as before; anywhere else it has left the grid.
+  if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
   if (client_ != nullptr) Run([this] { client_->MouseLeave(); });
 }
 
@@ -247,7 +261,10 @@ void TQtGridHostWidget::SetFocus() { setFocus(Qt::OtherFocusReason); }
 bool TQtGridHostWidget::Focused() const { return hasFocus(); }
 
 void TQtGridHostWidget::ShowHint(const std::u16string& text, const TGridPoint& clientPoint) {
-  if (hint_ == nullptr) hint_ = new TQtGridHintWindow(this);
+  if (hint_ == nullptr) {
+    hint_ = new TQtGridHintWindow(this);
+    hint_->OnPointerLeft = [this] { PointerLeftHint(); };
+  }
   hint_->ShowAt(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
                 mapToGlobal(QPoint(clientPoint.X, clientPoint.Y)));
 }
@@ -387,6 +404,7 @@ void TQtGridHostWidget::SetRollCursor(int direction) {
 }
 
 void TQtGridHostWidget::mouseMoveEvent(QMouseEvent* event) {
+  lastPointer_ = event->globalPosition().toPoint();
   if (client_ == nullptr) return;
   const QPoint p = event->position().toPoint();
   if (rolling_) {

@@ -98,6 +98,9 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  // Whether the pointer, at its last move over the grid, was where the hint now shows.
+  bool PointerOverHint() const;
+  void PointerLeftHint();
   // The Menu key, or Shift+F10.
   static bool IsMenuKey(const QKeyEvent& event);
   void OpenMenuFromKeyboard();
@@ -130,6 +133,8 @@ private:
   // The override cursor we set (0: none).
   int globalCursor_ = 0;
   QPointer<TQtGridHintWindow> hint_;
+  // Screen position of the pointer at its last move over the grid (or its hint).
+  QPoint lastPointer_;
 };
 
 }  // namespace yl::platform

@@ -19,6 +19,7 @@
 #include "app/window/WindowProgram.h"
 #include "core/Text.h"
 #include "platform/ui/api/HeadlessForm.h"
+#include "platform/ui/qt/QtGridHostWidget.h"
 #include "tests/app/support/SiteProcess.h"
 #include "tests/app/support/TempFolder.h"
 
@@ -383,6 +384,52 @@ TEST_F(QtWindow, TheMenuKeyAndShiftF10OpenThePopupMenuAtTheCurrentCellAndItsEntr
   const std::string title = WideToNarrow(f.NxGrid1->CellText(3, 3));
   EXPECT_EQ(dialogs.Shown[0].Text, "【" + title + ".txt】 下载完成！");
   EXPECT_TRUE(fs::exists(folder / ("Txt/" + title + ".txt")));
+}
+
+// A hint opens at its cell, under the pointer. Where the window system then hands the pointer to
+// the hint (a leave for the grid), the hint stays; the pointer's moves over the hint still reach
+// the grid, which closes the hint once the pointer is over another cell.
+TEST_F(QtWindow, AHintForAClippedCellStaysWhileThePointerIsOverTheCell) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  constexpr int kUpdateColumn = 6;
+  int clipped = -1;
+  int whole = -1;
+  for (int r = 0; r < f.NxGrid1->RowsThatFit() && r < f.NxGrid1->RowTotal(); ++r) {
+    (f.NxGrid1->CellText(kUpdateColumn, r).size() > 12 ? clipped : whole) = r;
+  }
+  ASSERT_GE(clipped, 0) << "a long update time that does not fit its cell";
+  ASSERT_GE(whole, 0);
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  auto* host = dynamic_cast<platform::TQtGridHostWidget*>(grid);
+  ASSERT_NE(host, nullptr);
+
+  const QPoint overClipped = CellCentre(*f.NxGrid1, kUpdateColumn, clipped);
+  QTest::mouseMove(grid, overClipped);
+  QWidget* hint = host->HintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->geometry().contains(grid->mapToGlobal(overClipped))) << "the hint lies under the pointer";
+
+  QEvent leave(QEvent::Leave);  // the hint took the pointer
+  QApplication::sendEvent(grid, &leave);
+  EXPECT_TRUE(hint->isVisible());
+  QTest::mouseMove(hint, hint->mapFromGlobal(grid->mapToGlobal(overClipped + QPoint(2, 0))));
+  EXPECT_TRUE(hint->isVisible()) << "a move over the hint inside the same cell";
+
+  const QPoint overWhole = CellCentre(*f.NxGrid1, kUpdateColumn, whole);
+  QMouseEvent move(QEvent::MouseMove, hint->mapFromGlobal(grid->mapToGlobal(overWhole)), grid->mapToGlobal(overWhole),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(hint, &move);  // a move that reaches the hint goes on to the grid
+  EXPECT_FALSE(hint->isVisible());
+
+  QTest::mouseMove(grid, overClipped);
+  ASSERT_TRUE(hint->isVisible());
+  QApplication::sendEvent(grid, &leave);
+  QCursor::setPos(grid->mapToGlobal(QPoint(-40, -40)));  // then on, out of the window
+  QApplication::sendEvent(hint, &leave);
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(QtWindow, ALeftClickSelectsWithoutEditingAndACheckBoxClickTicksTheRow) {
