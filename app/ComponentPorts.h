@@ -61,6 +61,8 @@ public:
     }
   }
 
+  void CancelRequest() override { client_.CancelRequest(); }
+
 private:
   TIdHTTP& client_;
 };

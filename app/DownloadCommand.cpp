@@ -69,7 +69,9 @@ TDownloadResult DownloadBook(TWindowParts& w, TWindowServices& s, const std::str
     TDownloadMark mark(w.Downloading);
     w.IdHTTP1->FetchToStream(address, &stream);
   } catch (const std::exception&) {
-    s.Application->ShowMessage(kNetworkErrorText);
+    w.pb1->SetVisible(false);
+    // A window that is closing ended the fetch itself; there is nobody left to tell.
+    if (!w.Closing) s.Application->ShowMessage(kNetworkErrorText);
     return drNetworkError;
   }
 
@@ -100,8 +102,14 @@ TDownloadResult DownloadBook(TWindowParts& w, TWindowServices& s, const std::str
 void MenuDownload(TWindowParts& w, TWindowServices& s, const std::string& kind) {
   TBookGrid& grid = *w.NxGrid1;
   const int row = grid.CurrentRow();
-  const int column = grid.CurrentColumn();
-  const std::string fileName = WideToNarrow(grid.CellText(column, row));
+  if (row < 0) {
+    s.Application->Dialogs().MessageBox(kNoBookChosenText, kNoticeCaption, TMessageIcon::miInformation,
+                                        TMessageOwner::moNone);
+    return;
+  }
+  // The book's title names its file whichever cell of the row was clicked: the author's name or
+  // the check box's "False" would give several books one name.
+  const std::string fileName = WideToNarrow(grid.CellText(kBookTitleColumn, row));
   const TBookForm* form = FindBookForm(kind);
   const std::string extension = form != nullptr ? form->Extension : "";
   // The book ID line of the row, wherever sorting has moved the row since the search.

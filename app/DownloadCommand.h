@@ -20,6 +20,10 @@ inline constexpr const char* kUnknownLengthUnit = " 字节";
 inline constexpr const char* kNetworkErrorText = "网络出错!";
 inline constexpr const char* kFileErrorCaption = "文件错误";
 inline constexpr const char* kDownloadBusyText = "正在下载另一本小说，请等它完成后再下载。";
+inline constexpr const char* kNoBookChosenText = "请先选择一本小说";
+
+// The grid column holding the book's title, which names the saved file.
+inline constexpr int kBookTitleColumn = 3;
 
 // The caption at rest: title line and author credit.
 std::string RestCaption();
@@ -43,8 +47,8 @@ enum TDownloadResult {
 TDownloadResult DownloadBook(TWindowParts& w, TWindowServices& s, const std::string& kind, const std::string& rowText,
                   const std::string& fileName);
 
-// XT1Click, CHM1Click, EPUB1Click: the current cell's text names the file; the current row's book
-// ID is fetched.
+// XT1Click, CHM1Click, EPUB1Click: the current row's book is fetched and saved under its title;
+// without a current row the user is asked to choose a book first.
 void MenuDownload(TWindowParts& w, TWindowServices& s, const std::string& kind);
 
 void IdHTTP1WorkBegin(TWindowParts& w, int32_t expected);

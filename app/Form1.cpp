@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/DownloadCommand.h"
+#include "app/NumberOrder.h"
 #include "app/SearchCommand.h"
 #include "app/WindowCommands.h"
 #include "core/Convert.h"
@@ -107,7 +108,9 @@ void TForm1::ApplyFormProperties(const TLayoutObject& form) {
   int height = 0;
   platform::TFormFont font = Window.Font();
   for (const auto& [key, value] : form.Properties) {
-    if (key == "BorderIcons") {
+    if (key == "ActiveControl") {
+      // Resolved once every control exists (ResolveReferences).
+    } else if (key == "BorderIcons") {
       bool maximize = false;
       for (const std::string& icon : value.Items) maximize = maximize || icon == "biMaximize";
       Window.SetMaximizeButton(maximize);
@@ -157,6 +160,8 @@ void TForm1::ApplyControlProperties(TControl& control, const TLayoutObject& obje
       label->SetCaption(value.Text);
     } else if (auto* button = dynamic_cast<platform::TButtonControl*>(&control); button && key == "Caption") {
       button->SetCaption(value.Text);
+    } else if (button && key == "Default") {
+      button->SetDefault(BoolValue(value));
     } else if (button && key == "OnClick") {
       BindNotify(value.Text, button->OnClick);
     } else if (auto* memo = dynamic_cast<platform::TMemoControl*>(&control); memo && key == "ScrollBars") {
@@ -171,6 +176,11 @@ void TForm1::ApplyControlProperties(TControl& control, const TLayoutObject& obje
       // The stored Text already shows the chosen item.
     } else if (auto* host = dynamic_cast<platform::TGridHostControl*>(&control); host && key == "OnClick") {
       BindNotify(value.Text, host->OnClick);
+    } else if (host && key == "OnCompare") {
+      if (value.Text != "NxGrid1Compare") throw ELayoutError("Layout: unknown handler " + value.Text);
+      NxGrid1->OnCompare = [this](TNxGridSender, TCell* cell1, TCell* cell2, int& compare) {
+        NxGrid1Compare(cell1, cell2, compare);
+      };
     } else if (host && key == "PopupMenu") {
       // Resolved once every component exists (ResolveReferences).
     } else {
@@ -248,7 +258,8 @@ void TForm1::CreateColumn(const TLayoutObject& object) {
     } else if (key == "Width") {
       column->SetWidth(IntValue(value));
     } else if (key == "SortType") {
-      column->SetSortType(EnumValue<TSortType>(value, {{"stAlphabetic", stAlphabetic}, {"stBoolean", stBoolean}}));
+      column->SetSortType(EnumValue<TSortType>(
+          value, {{"stAlphabetic", stAlphabetic}, {"stBoolean", stBoolean}, {"stCustom", stCustom}}));
     } else {
       Unknown(object, key);
     }
@@ -325,6 +336,11 @@ void TForm1::BindMenu(const std::string& handler, std::function<void(platform::T
 }
 
 void TForm1::ResolveReferences(const TLayoutObject& form) {
+  if (const TLayoutValue* active = form.Find("ActiveControl")) {
+    auto it = controls_.find(active->Text);
+    if (it == controls_.end()) throw ELayoutError("Layout: active control " + active->Text + " missing");
+    Window.SetActiveControl(it->second);
+  }
   for (const TLayoutObject& child : form.Children) {
     if (const TLayoutValue* menu = child.Find("PopupMenu")) {
       auto it = menus_.find(menu->Text);
@@ -357,11 +373,21 @@ void TForm1::ResolveReferences(const TLayoutObject& form) {
 // ---- handlers
 
 void TForm1::FormCreate() { ::yl::FormCreate(services_); }
-void TForm1::FormClose(platform::TCloseAction&) {}
+// The window may close from a message handled while a search or a download waits on the network:
+// that work is told to end at once, so that the program ends with the window.
+void TForm1::FormClose(platform::TCloseAction& action) {
+  if (action == platform::TCloseAction::caNone) return;
+  parts_.Closing = true;
+  parts_.idhtp1->CancelRequest();
+  parts_.IdHTTP1->CancelRequest();
+}
 void TForm1::Button1Click() { ::yl::Button1Click(parts_, services_); }
 void TForm1::XT1Click() { MenuDownload(parts_, services_, "TXT"); }
 void TForm1::CHM1Click() { MenuDownload(parts_, services_, "CHM"); }
 void TForm1::EPUB1Click() { MenuDownload(parts_, services_, "EPUB"); }
+void TForm1::NxGrid1Compare(TCell* cell1, TCell* cell2, int& compare) {
+  compare = CompareNumberTexts(cell1->GetText(), cell2->GetText());
+}
 void TForm1::N1Click() { ::yl::N1Click(parts_, services_); }
 void TForm1::N2Click() { ::yl::N2Click(parts_, services_); }
 void TForm1::IdHTTP1WorkBegin(int32_t expected) { ::yl::IdHTTP1WorkBegin(parts_, expected); }

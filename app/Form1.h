@@ -56,6 +56,8 @@ public:
   void FormCreate();
   void FormClose(platform::TCloseAction& action);
   void NxGrid1Click() {}
+  // The order of the number columns (序号, 字数), the grid's custom-sorted ones.
+  void NxGrid1Compare(TCell* cell1, TCell* cell2, int& compare);
   void Button1Click();
   void XT1Click();
   void CHM1Click();

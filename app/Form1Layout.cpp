@@ -7,6 +7,7 @@ namespace yl {
 const char* Form1LayoutText() {
   return R"LAYOUT(
 object Form1: TForm1
+  ActiveControl = cbb1
   BorderIcons = [biSystemMenu, biMinimize]
   BorderStyle = bsSingle
   Caption = 'Yarrowleaf V1.0.0  作者: Yarrowleaf 开发组'
@@ -34,6 +35,7 @@ object Form1: TForm1
     PopupMenu = pm1
     TabOrder = 3
     OnClick = NxGrid1Click
+    OnCompare = NxGrid1Compare
     object NxCheckBoxColumn1: TNxCheckBoxColumn
       DefaultWidth = 27
       Header.Caption = '选择'
@@ -43,6 +45,7 @@ object Form1: TForm1
       DefaultWidth = 29
       Header.Caption = '序号'
       Position = 1
+      SortType = stCustom
       Width = 29
     end
     object NxTextColumn4: TNxTextColumn
@@ -64,6 +67,7 @@ object Form1: TForm1
       DefaultWidth = 53
       Header.Caption = '     字数'
       Position = 4
+      SortType = stCustom
       Width = 53
     end
     object NxTextColumn5: TNxTextColumn
@@ -106,6 +110,7 @@ object Form1: TForm1
     Width = 110
     Height = 25
     Caption = '开始检索'
+    Default = True
     TabOrder = 4
     OnClick = Button1Click
   end

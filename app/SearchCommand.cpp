@@ -48,6 +48,11 @@ void SearchPage(TWindowParts& w, std::string page, TSearchHistory& history) {
   }
 }
 
+void RestoreButton(TWindowParts& w) {
+  w.Button1->SetCaption(kSearchIdleCaption);
+  w.Button1->SetEnabled(true);
+}
+
 }  // namespace
 
 std::u16string NewsHintAt(TWindowParts& w, int column, int row) {
@@ -72,15 +77,23 @@ void Button1Click(TWindowParts& w, TWindowServices& s) {
   s.Application->ProcessMessages();
 
   TSearchHistory history(s.DataFolder, s.CatalogueHost);
-  const int32_t pages = StrToInt(w.cbb1->Text());
-  for (int32_t page = 1; page <= pages; ++page) {
-    SearchPage(w, w.idhtp1->FetchText(ListingAddress(s.CatalogueHost, page)), history);
+  try {
+    const int32_t pages = StrToInt(w.cbb1->Text());
+    // A window closed meanwhile (its messages run during every network wait) asks for no more pages.
+    for (int32_t page = 1; page <= pages && !w.Closing; ++page) {
+      SearchPage(w, w.idhtp1->FetchText(ListingAddress(s.CatalogueHost, page)), history);
+    }
+  } catch (...) {
+    // The failure is still reported (by the caller's error report), but the user can search again.
+    RestoreButton(w);
+    if (w.Closing) return;
+    throw;
   }
+
+  RestoreButton(w);
+  if (w.Closing) return;
   // Only a search that went through all its pages becomes the one the next search compares with.
   history.Save();
-
-  w.Button1->SetCaption(kSearchIdleCaption);
-  w.Button1->SetEnabled(true);
   s.Application->Dialogs().MessageBox(kSearchDoneText, kNoticeCaption, platform::TMessageIcon::miInformation,
                                       platform::TMessageOwner::moNone);
 }

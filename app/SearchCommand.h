@@ -22,8 +22,9 @@ std::string ListingAddress(const std::string& host, int page);
 // cells of a new or grown book carry one; every other cell none.
 std::u16string NewsHintAt(TWindowParts& w, int column, int row);
 
-// Button1's click. Failures (a page-count text that is no integer, a failed page) leave it and
-// keep the button disabled with the busy caption.
+// Button1's click. Failures (a page-count text that is no integer, a failed page) leave it after
+// the button is enabled again with its idle caption. A window closing meanwhile ends the search
+// quietly.
 void Button1Click(TWindowParts& w, TWindowServices& s);
 
 }  // namespace yl

@@ -42,6 +42,9 @@ public:
   // GETs: the body as narrow text, or appended to the stream. Any failure raises.
   virtual std::string FetchText(const std::string& address) = 0;
   virtual void FetchToStream(const std::string& address, TStream* stream) = 0;
+  // Ends the fetch under way, if any: its wait fails at once with a cancel failure. Safe from a
+  // message handled during the fetch's wait.
+  virtual void CancelRequest() {}
 };
 
 // The caption of the commands' information boxes.
@@ -94,6 +97,9 @@ struct TWindowParts {
   std::map<const void*, TBookNews> NewsOfRow;
   // True while IdHTTP1 waits on a download; a second download is refused meanwhile.
   bool Downloading = false;
+  // Set once the window is closing: network work still under way ends without messages, and no
+  // further page or book is fetched.
+  bool Closing = false;
 };
 
 }  // namespace yl

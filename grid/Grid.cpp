@@ -359,8 +359,12 @@ void TNxGrid::SetRowHeight(int row, int height) {
   if (OnChangeRowHeight) OnChangeRowHeight(this, row, height);
   if (Host() && !PaintingLocked() && row >= fTopRow) {
     const platform::TGridRect body = BodyRect();
-    const int below = RowTop(row + 1) - difference;
-    if (below < body.Bottom) Host()->ScrollBand(0, difference, {0, below, ClientRect().Right, body.Bottom});
+    const int oldBelow = RowTop(row + 1) - difference;
+    const int newBelow = oldBelow + difference;
+    // The band holds where the rows below were and where they go (above, for a lower row).
+    const int bandTop = std::min(oldBelow, newBelow);
+    if (bandTop < body.Bottom) Host()->ScrollBand(0, difference, {0, bandTop, ClientRect().Right, body.Bottom});
+    Host()->InvalidateRect({0, RowTop(row), ClientRect().Right, std::min(std::max(oldBelow, newBelow), body.Bottom)});
   }
   UpdateVertScrollBar();
 }

@@ -227,9 +227,23 @@ void TNxCustomGridControl::ColumnChanged(TNxCustomColumn* column, int code, int 
       if (!PaintingLocked() && fHost && column->Visible()) {
         const platform::TGridRect client = ClientRect();
         const bool fixed = column->Position() < FixedCols();
-        const int oldRight = column->Left() + column->Width() - value - (fixed ? 0 : HorzPosition());
+        const int left = column->Left() - (fixed ? 0 : HorzPosition());
+        const int newRight = left + column->Width();
+        const int oldRight = newRight - value;
         const int bottom = fGridStyle == gsSlides ? HeaderRect().Bottom : client.Bottom;
-        fHost->ScrollBand(value, 0, {oldRight, 0, client.Right, bottom});
+        // The columns to the right move with the edge; the band holds where they were and where
+        // they go, so a narrower column pulls them left instead of leaving their old pixels behind.
+        fHost->ScrollBand(value, 0, {std::min(oldRight, newRight), 0, client.Right, bottom});
+        // The column itself: its header and cell texts are laid out on its width.
+        fHost->InvalidateRect({left, 0, std::max(oldRight, newRight), bottom});
+        // The blank past the last column belongs to the window's edge, not to the columns: what
+        // the move brought along from there is painted afresh.
+        int end = newRight;
+        for (int i = 0; i < fColumns->Count(); ++i) {
+          const TNxCustomColumn* c = fColumns->Item(i);
+          if (c->Visible()) end = std::max(end, c->Left() + c->Width() - (c->Position() < FixedCols() ? 0 : HorzPosition()));
+        }
+        fHost->InvalidateRect({std::min(end, end - value), 0, client.Right, bottom});
       }
       if (OnColumnResize) OnColumnResize(this, index);
       UpdateHorzScrollBar();

@@ -158,6 +158,17 @@ int TNxGridView::RowResizeZone(int x, int y) {
   return -1;
 }
 
+bool TNxGridView::MenuPoint(int& x, int& y) {
+  const int row = fGrid.CurrentRow();
+  const int column = fGrid.CurrentColumn();
+  if (row < 0 || row >= fGrid.RowTotal() || column < 0 || column >= fGrid.Columns().Count()) return false;
+  const platform::TGridRect cell = fGrid.CellRect(column, row);
+  const platform::TGridRect body = fGrid.BodyRect();
+  x = std::clamp(cell.Left, body.Left, std::max(body.Left, body.Right - 1));
+  y = std::clamp(cell.Bottom, body.Top, std::max(body.Top, body.Bottom - 1));
+  return true;
+}
+
 bool TNxGridView::CellAtPoint(int x, int y, int& column, int& row) {
   const int r = RowAtPoint(x, y);
   if (r < 0) return false;

@@ -59,6 +59,8 @@ public:
   void MouseEnter() override;
   void MouseLeave() override;
   void ApplicationActivated(bool active) override;
+  // The current cell's lower left corner, kept inside the body.
+  bool MenuPoint(int& x, int& y) override;
 
 private:
   // The grid with input handling (null for a bare control).

@@ -118,6 +118,12 @@ public:
   EIdReadTimeout() : EIdException("Read Timeout") {}
 };
 
+// A wait of the connection ended because its request was cancelled (TIdTCPConnection::CancelRequest).
+class EIdRequestCancelled : public EIdException {
+public:
+  EIdRequestCancelled() : EIdException("Request cancelled.") {}
+};
+
 class EIdClosedSocket : public EIdException {
 public:
   EIdClosedSocket() : EIdException("Disconnected.") {}

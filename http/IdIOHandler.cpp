@@ -119,6 +119,13 @@ void TIdIOHandlerSocket::ConnectWithTimer(int timeout) {
     bool done = thread->WaitFinished(step);
     remaining = unlimited ? step + 1 : remaining - step;
     TIdAntiFreezeBase::PumpIfDue(true, false);
+    if (WaitCancelled()) {
+      // Ends the connect inside the thread as a time-out does; the mark goes with the socket.
+      thread->Stop();
+      Close();
+      thread->Join();
+      throw EIdRequestCancelled();
+    }
     if (done || thread->Finished()) {
       remaining = 0;
       break;

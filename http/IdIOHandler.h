@@ -26,6 +26,10 @@ public:
   virtual bool WaitReadable(int ms) = 0;
   virtual int ReceiveBytes(void* buffer, int length) = 0;
   virtual int SendBytes(const void* buffer, int length) = 0;
+  // Marks the transport's current wait cancelled (see TIdSocketHandle::CancelWait); a transport
+  // that never waits has nothing to mark.
+  virtual void CancelWait() {}
+  virtual bool WaitCancelled() const { return false; }
 };
 
 enum TIdSocksVersion { svNoSocks, svSocks4, svSocks4A, svSocks5 };
@@ -91,6 +95,10 @@ public:
   // Raise EIdClosedSocket ("Disconnected.") when there is no socket.
   int ReceiveBytes(void* buffer, int length) override;
   int SendBytes(const void* buffer, int length) override;
+  void CancelWait() override {
+    if (binding_) binding_->CancelWait();
+  }
+  bool WaitCancelled() const override { return binding_ && binding_->WaitCancelled(); }
 
 private:
   void ConnectWithTimer(int timeout);

@@ -18,6 +18,7 @@ void TIdSocketHandle::OpenSocket(int type, int protocol) {
 }
 
 void TIdSocketHandle::ReleaseSocket() {
+  waitCancelled_ = false;
   if (!hasSocket_) return;
   hasSocket_ = false;
   TIdStackSocketHandle s = handle_;
@@ -55,11 +56,20 @@ int TIdSocketHandle::ConnectPeer(int family) {
   return result;
 }
 
+void TIdSocketHandle::LeaveIfCancelled() {
+  if (!waitCancelled_) return;
+  ReleaseSocket();
+  throw EIdRequestCancelled();
+}
+
 bool TIdSocketHandle::WaitOneSlice(int ms) {
+  LeaveIfCancelled();
   TIdSocketListWindows readList;
   readList.Add(handle_);
   bool result = GStack->WaitSockets(&readList, nullptr, nullptr, ms) == 1;  // a failed select: not readable
   TIdAntiFreezeBase::PumpIfDue(!result, false);
+  // The pumped messages may have cancelled this wait.
+  LeaveIfCancelled();
   return result;
 }
 

@@ -36,9 +36,19 @@ public:
   // "connect" to RemoteIP:RemotePort; on success reads both addresses back. The raw result.
   virtual int ConnectPeer(int family);
   // ms > 0, or kIdWaitForever. With the anti-freeze in force the wait runs in slices of its
-  // IdleTimeOut with a pump chance after each. Raises EIdConnClosedGracefully without a socket.
+  // IdleTimeOut with a pump chance after each. Raises EIdConnClosedGracefully without a socket and
+  // EIdRequestCancelled once CancelWait has marked the socket.
   bool WaitReadable(int ms);
   int ReceiveBytes(void* buffer, int length);
+  // Marks the wait on this socket cancelled; nothing else. Meant for a message that the anti-freeze
+  // runs during the wait, so nothing may be freed here: the wait itself sees the mark when control
+  // returns to it (at the end of its slice), releases the socket, whose stream it leaves
+  // mid-answer, and raises EIdRequestCancelled. Without a socket it does nothing; releasing or
+  // opening a socket clears the mark.
+  void CancelWait() {
+    if (hasSocket_) waitCancelled_ = true;
+  }
+  bool WaitCancelled() const { return waitCancelled_; }
   // "recvfrom": the raw count (or -1), with the sender's address.
   virtual int ReceiveFrom(void* buffer, int length, std::string& ip, int& port);
   int SendBytes(const void* buffer, int length);
@@ -51,9 +61,11 @@ public:
 private:
   bool TryBind(int port);
   bool WaitOneSlice(int ms);
+  void LeaveIfCancelled();
 
   TIdStackSocketHandle handle_ = kIdInvalidSocket;
   bool hasSocket_ = false;
+  bool waitCancelled_ = false;
 };
 
 }  // namespace yl

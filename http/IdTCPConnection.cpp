@@ -132,7 +132,12 @@ int TIdTCPConnection::ReceiveIntoQueue(int size) {
   return count;
 }
 
+void TIdTCPConnection::CancelRequest() {
+  if (waitDepth_ > 0 && ioHandler_ != nullptr) ioHandler_->CancelWait();
+}
+
 int TIdTCPConnection::FillInputBuffer(bool raiseIfDisconnected, int timeout, bool raiseOnTimeout) {
+  const TWaitScope waiting(*this);
   if (timeout == kNoTimeout) timeout = readTimeout_ == 0 ? kIdWaitForever : readTimeout_;
   if (readDeadline_) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*readDeadline_ - Clock::now()).count();
@@ -345,7 +350,14 @@ void TIdTCPConnection::WriteBytes(const void* buffer, int count, bool now) {
   while (position < count) {
     // A send of 0 bytes marks the peer closed; the next round's send then finds no socket.
     int sent = ioHandler_->SendBytes(bytes + position, count - position);
-    TIdAntiFreezeBase::PumpIfDue(false, false);
+    {
+      const TWaitScope waiting(*this);
+      TIdAntiFreezeBase::PumpIfDue(false, false);
+    }
+    if (ioHandler_->WaitCancelled()) {
+      DropSocket();
+      throw EIdRequestCancelled();
+    }
     peerClosed_ = sent == 0;
     CheckPeerClosed(true, false);
     if (GStack->CheckSocketResult(sent, {net::kWsaEShutdown, net::kWsaEConnAborted, net::kWsaEConnReset})) {
@@ -439,6 +451,7 @@ void TIdTCPClient::OpenConnection(int timeout) {
     throw EIdAlreadyConnected();
   }
   try {
+    const TWaitScope waiting(*this);
     IOHandler()->Open();
     ResetInput();
     IOHandler()->ConnectTo(Host(), Port(), BoundIP(), BoundPort(), BoundPortMin, BoundPortMax, timeout);

@@ -66,6 +66,13 @@ public:
   bool OwnsIOHandler() const { return ownsIOHandler_; }
   TIdManagedBuffer& InputBuffer() { return inputBuffer_; }
 
+  // Cancels the request the connection is working on: safe from a message that the anti-freeze
+  // runs while the connection waits (to connect, to receive, after a send), because it only marks
+  // the wait. When control returns to the waiting call, that call drops the connection, whose
+  // stream is left mid-answer, and raises EIdRequestCancelled. Called while the connection does
+  // not wait (no request under way), it does nothing.
+  void CancelRequest();
+
   virtual void DoOnDisconnected();
   // Empties the input queue without progress and clears PeerClosed.
   virtual void ResetInput();
@@ -110,6 +117,18 @@ public:
   bool InWriteBatch() const { return writeBatch_ != nullptr; }
 
 protected:
+  // Marks the connection as waiting for its lifetime (nests), so that CancelRequest reaches the wait.
+  class TWaitScope {
+  public:
+    explicit TWaitScope(TIdTCPConnection& connection) : depth_(connection.waitDepth_) { ++depth_; }
+    ~TWaitScope() { --depth_; }
+    TWaitScope(const TWaitScope&) = delete;
+    TWaitScope& operator=(const TWaitScope&) = delete;
+
+  private:
+    int& depth_;
+  };
+
   void Notification(TIdBaseComponent* removed) override;
   void SetOwnsIOHandler(bool value) { ownsIOHandler_ = value; }
   void FreeOwnedIOHandler();
@@ -137,6 +156,7 @@ private:
   bool lineWasSplit_ = false;
   bool lineTimedOut_ = false;
   bool ownsIOHandler_ = false;
+  int waitDepth_ = 0;
 };
 
 class TIdTCPClient : public TIdTCPConnection {

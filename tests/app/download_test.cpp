@@ -105,22 +105,21 @@ TEST_F(Download, EachFormLandsInItsFolderAndIsJudgedBySize) {
   }
 }
 
-TEST_F(Download, MenuEntriesUseTheCurrentCellAsNameAndReplaceAnEarlierFile) {
+TEST_F(Download, MenuEntriesSaveUnderTheTitleWhicheverCellWasClickedAndReplaceAnEarlierFile) {
   AddBook("甲书", "100", "张三");
-  const int row = AddBook("乙书", "200", "李四");
+  const int row = AddBook("乙书", "200", "张三");
   server.Reply("/pda/200.txt", Sized(20000));
   server.Reply("/epub/200.epub", Sized(16000));
 
   Choose(kAuthorColumn, row);
   Click(Form().XT1);
-  EXPECT_TRUE(fs::exists(folder / "Txt/李四.txt"));
+  EXPECT_TRUE(fs::exists(folder / "Txt/乙书.txt"));
 
-  std::ofstream(folder / "Epub/False.epub") << "old";
-  Choose(0, row);  // the check-box cell: its text names the file
+  std::ofstream(folder / "Epub/乙书.epub") << "old";
+  Choose(0, row);  // the check-box cell
   Click(Form().EPUB1);
-  const std::string checkBoxName = WideToNarrow(Form().NxGrid1->CellText(0, row)) + ".epub";
-  EXPECT_EQ(checkBoxName, "False.epub");
-  EXPECT_EQ(fs::file_size(folder / ("Epub/" + checkBoxName)), 16000u);
+  EXPECT_EQ(fs::file_size(folder / "Epub/乙书.epub"), 16000u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"Epub/乙书.epub", "Txt/乙书.txt"}));
   EXPECT_EQ(window->Application().ReportedFailures, 0);
 }
 
@@ -133,20 +132,21 @@ TEST_F(Download, FetchFailuresShowOnlyTheNetworkMessage) {
     Choose(kTitleColumn, AddBook(id, id));
     Click(Form().CHM1);
     EXPECT_EQ(Shown(), (std::vector<TShownMessage>{network})) << id;
-    EXPECT_TRUE(Form().pb1->Visible()) << "the bar stays after a failed fetch";
+    EXPECT_FALSE(Form().pb1->Visible()) << "the bar goes with the failed fetch";
   }
   EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/chm/missing.chm", "/chm/moved.chm"}));
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(Download, WithoutASelectedRowNothingIsFetched) {
+TEST_F(Download, WithoutASelectedRowTheUserIsAskedToChooseABookAndNothingIsFetched) {
   AddBook("书", "11");
   ASSERT_EQ(Form().NxGrid1->CurrentRow(), -1);
   Click(Form().XT1);
-  ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0], (TShownMessage{"List index out of bounds (-1)", "", TMessageIcon::miError,
-                                       TMessageOwner::moApplication, false}));
+  EXPECT_EQ(Shown(), (std::vector<TShownMessage>{{"请先选择一本小说", "提示", TMessageIcon::miInformation,
+                                                  TMessageOwner::moNone, false}}));
   EXPECT_TRUE(server.Targets().empty());
+  EXPECT_FALSE(Form().pb1->Visible());
+  EXPECT_EQ(window->Application().ReportedFailures, 0);
 }
 
 TEST_F(Download, ARowBeyondTheIdListAsksForAnEmptyId) {

@@ -88,10 +88,10 @@ TEST(Form1Layout, GridHasItsSevenColumns) {
     TSortType sortType;
   } expected[] = {
       {u"选择", 27, taLeftJustify, taLeftJustify, stBoolean},
-      {u"序号", 29, taLeftJustify, taLeftJustify, stAlphabetic},
+      {u"序号", 29, taLeftJustify, taLeftJustify, stCustom},
       {u"类别", 105, taCenter, taCenter, stAlphabetic},
       {u"                                      小说书名", 269, taCenter, taLeftJustify, stAlphabetic},
-      {u"     字数", 53, taLeftJustify, taLeftJustify, stAlphabetic},
+      {u"     字数", 53, taLeftJustify, taLeftJustify, stCustom},
       {u"         作者", 80, taCenter, taLeftJustify, stAlphabetic},
       {u"     更新时间", 80, taCenter, taLeftJustify, stAlphabetic},
   };
@@ -109,6 +109,32 @@ TEST(Form1Layout, GridHasItsSevenColumns) {
     EXPECT_EQ(dynamic_cast<TNxCheckBoxColumn*>(c) != nullptr, i == 0);
   }
   EXPECT_EQ(columns.Item(3)->Header().Caption().find(u"小说书名"), 38u);
+}
+
+TEST(Form1Layout, RowNumbersAndWordCountsSortAsNumbersAndTheOtherColumnsAsText) {
+  TTempFolder folder;
+  THeadlessWindow w(ServicesIn(folder));
+  TNxGrid& grid = *w.Form1().NxGrid1;
+  // Cells cut from a remote page: mostly whole numbers, but a page may carry anything.
+  const std::vector<std::u16string> texts = {u"10", u"2", u"abc", u"100", u" 9 ", u"", u"007", u"1.5", u"99999999999999999999"};
+  for (const std::u16string& text : texts) {
+    const int row = grid.AppendRows(1);
+    for (int column = 1; column < 7; ++column) grid.CellAt(column, row)->SetText(text);
+  }
+  auto columnTexts = [&](int column) {
+    std::vector<std::u16string> out;
+    for (int row = 0; row < grid.RowTotal(); ++row) out.push_back(grid.CellText(column, row));
+    return out;
+  };
+  const std::vector<std::u16string> byValue = {u"2", u"007", u" 9 ", u"10", u"100", u"99999999999999999999", u"", u"1.5", u"abc"};
+  for (int column : {1, 4}) {
+    grid.SortByColumn(column, true);
+    EXPECT_EQ(columnTexts(column), byValue) << column;
+    grid.SortByColumn(column, false);
+    EXPECT_EQ(columnTexts(column), std::vector<std::u16string>(byValue.rbegin(), byValue.rend())) << column;
+  }
+  grid.SortByColumn(5, true);
+  EXPECT_EQ(columnTexts(5), (std::vector<std::u16string>{u"", u" 9 ", u"007", u"1.5", u"10", u"100", u"2", u"99999999999999999999", u"abc"}));
 }
 
 TEST(Form1Layout, BothHttpClientsCarryTheRequestSettingsAndOnlyIdHTTP1ReportsWork) {

@@ -168,7 +168,7 @@ TEST_F(ScriptedSearch, PageCountTextFollowsTheRuntimeIntegerRules) {
   }
 }
 
-TEST_F(ScriptedSearch, ANonNumberEmptiesTheListsFetchesNothingAndLeavesTheButtonBusy) {
+TEST_F(ScriptedSearch, ANonNumberEmptiesTheListsFetchesNothingAndLeavesTheButtonReadyAgain) {
   for (const char* text : {"2 ", "abc", "", "99999999999"}) {
     TWindowServices s;
     s.CatalogueHost = server.Host();
@@ -187,12 +187,12 @@ TEST_F(ScriptedSearch, ANonNumberEmptiesTheListsFetchesNothingAndLeavesTheButton
     EXPECT_EQ(window->Dialogs().Shown,
               (std::vector<TShownMessage>{{"'" + std::string(text) + "' is not a valid integer value.", "",
                                            TMessageIcon::miError, TMessageOwner::moApplication, false}}));
-    EXPECT_EQ(Form().Button1->Caption(), "检索中...");
-    EXPECT_FALSE(Form().Button1->Enabled());
+    EXPECT_EQ(Form().Button1->Caption(), "开始检索");
+    EXPECT_TRUE(Form().Button1->Enabled());
   }
 }
 
-TEST_F(ScriptedSearch, AFailedPageEndsTheSearchWithTheClientsMessageAndKeepsEarlierRows) {
+TEST_F(ScriptedSearch, AFailedPageEndsTheSearchWithTheClientsMessageKeepsEarlierRowsAndAllowsARetry) {
   TScriptedReply failure;
   failure.Status = 500;
   failure.Body = "boom";
@@ -207,8 +207,14 @@ TEST_F(ScriptedSearch, AFailedPageEndsTheSearchWithTheClientsMessageAndKeepsEarl
   ASSERT_EQ(window->Dialogs().Shown.size(), 1u);
   EXPECT_EQ(window->Dialogs().Shown[0].Text, "HTTP/1.1 500 Internal Server Error.");
   EXPECT_EQ(window->Dialogs().Shown[0].Icon, TMessageIcon::miError);
-  EXPECT_EQ(Form().Button1->Caption(), "检索中...");
-  EXPECT_FALSE(Form().Button1->Enabled());
+  EXPECT_EQ(Form().Button1->Caption(), "开始检索");
+  EXPECT_TRUE(Form().Button1->Enabled());
+
+  server.OnRequest = pages;
+  window->Dialogs().Shown.clear();
+  Form().Button1->Click();
+  EXPECT_EQ(Form().NxGrid1->RowTotal(), 12);
+  EXPECT_EQ(window->Dialogs().Shown, (std::vector<TShownMessage>{kDone}));
 }
 
 // A broken page (row starts and colons but never a time) is searched in linear time: the search

@@ -505,6 +505,37 @@ TEST(Grid, RowVisibilityAndHeights) {
   EXPECT_EQ(g.Grid.RowHeight(0), 24);
 }
 
+// The parts after a narrowed column or a lowered row move towards it; the moved band must hold
+// their new place too, or their old pixels stay behind. What the change relaid (the column or row
+// itself, the blank past the last column) is painted afresh.
+TEST(Grid, NarrowingAColumnOrLoweringARowMovesWhatFollowsInsideABandHoldingBothPlaces) {
+  ProgramGrid g;
+  g.AddBooks({u"甲", u"乙", u"丙"});
+  auto rect = [](int l, int t, int r, int b) {
+    return "(" + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) + ")";
+  };
+  const platform::TGridRect client = g.Grid.ClientRect();
+  TNxCustomColumn* title = g.Grid.Columns().Item(3);
+  const int left = title->Left();
+  const int end = g.Grid.Columns().Item(6)->Left() + g.Grid.Columns().Item(6)->Width();
+  g.Take();
+  title->SetWidth(title->Width() - 30);
+  const int right = left + title->Width();
+  ASSERT_GE(g.Host.Calls.size(), 3u);
+  EXPECT_EQ(Lines(g.Host.Calls.begin(), g.Host.Calls.begin() + 3),
+            (Lines{"scroll -30,0 " + rect(right, 0, client.Right, client.Bottom),
+                                 "invalidate " + rect(left, 0, right + 30, client.Bottom),
+                                 "invalidate " + rect(end - 30, 0, client.Right, client.Bottom)}));
+
+  const int top = g.Grid.RowTop(1);
+  const int below = g.Grid.RowTop(2);
+  g.Take();
+  g.Grid.SetRowHeight(1, g.Grid.RowHeight(1) - 6);
+  ASSERT_FALSE(g.Host.Calls.empty());
+  EXPECT_EQ(g.Host.Calls.at(0), "scroll 0,-6 " + rect(0, below - 6, client.Right, g.Grid.BodyRect().Bottom));
+  EXPECT_EQ(g.Host.Calls.at(1), "invalidate " + rect(0, top, client.Right, below));
+}
+
 TEST(Grid, DefaultValuesFillAppendedRows) {
   ProgramGrid g;
   g.Grid.Columns().Item(2)->SetDefaultValue(u"玄幻");

@@ -54,8 +54,14 @@ public:
   virtual void SetCaption(const std::string& value) = 0;
   // Runs the click handler as a user click would (through the form's dispatch wrapper).
   virtual void Click() = 0;
+  // The default button is clicked by Enter in a control of its form that has no use for Enter.
+  bool Default() const { return default_; }
+  void SetDefault(bool value) { default_ = value; }
 
   TNotifyEvent OnClick;
+
+private:
+  bool default_ = false;
 };
 
 // An editable combo box: the text is free; the items are offered in the drop-down list.
@@ -199,6 +205,9 @@ public:
   TControl* FindControl(const std::string& name) const;
   // Controls with a tab order, sorted by it.
   std::vector<TControl*> TabOrderList() const;
+  // The control that has the focus when the form is first shown; nullptr: the toolkit's choice.
+  TControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TControl* control) { activeControl_ = control; }
 
   virtual void Show() = 0;
   virtual bool Showing() const = 0;
@@ -208,6 +217,9 @@ public:
   virtual std::string GrabPng() = 0;
 
   std::function<void(TFormWindow* Sender, TCloseAction& Action)> OnClose;
+
+private:
+  TControl* activeControl_ = nullptr;
 };
 
 }  // namespace yl::platform

@@ -71,6 +71,9 @@ public:
   virtual void MouseLeave() {}
   // The application became active (true) or another application did.
   virtual void ApplicationActivated(bool active) {}
+  // Where a pop-up menu asked for from the keyboard opens, in client pixels: at the current cell.
+  // False when there is no current cell to show it at.
+  virtual bool MenuPoint(int& x, int& y) { return false; }
 };
 
 // The single-line edit control the grid places over a cell while it is being edited. Its text is

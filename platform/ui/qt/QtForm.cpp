@@ -105,6 +105,7 @@ public:
   }
   std::string Text() const override { return S(box_->currentText()); }
   void SetText(const std::string& value) override { box_->setEditText(Q(value)); }
+  QComboBox* Box() const { return box_; }
   std::vector<std::string> Items() const override {
     std::vector<std::string> items;
     for (int i = 0; i < box_->count(); ++i) items.push_back(S(box_->itemText(i)));
@@ -450,15 +451,43 @@ std::vector<TControl*> TQtForm::Controls() const {
 }
 
 void TQtForm::ApplyTabOrder() {
-  std::vector<TControl*> order = TabOrderList();
-  for (size_t i = 0; i + 1 < order.size(); ++i) {
-    QWidget::setTabOrder(dynamic_cast<TQtControlBase*>(order[i])->Widget(),
-                         dynamic_cast<TQtControlBase*>(order[i + 1])->Widget());
+  // A control placed wholly outside the client area is never seen, so neither the keyboard nor
+  // the mouse may reach it: typing into a hidden list would change what the window works on.
+  const QRect client(0, 0, widget_->width(), widget_->height());
+  std::vector<QWidget*> chain;
+  for (TControl* control : TabOrderList()) {
+    QWidget* widget = dynamic_cast<TQtControlBase*>(control)->Widget();
+    if (!client.intersects(widget->geometry())) {
+      widget->setFocusPolicy(Qt::NoFocus);
+      widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+      continue;
+    }
+    chain.push_back(widget);
+  }
+  for (size_t i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TQtForm::WireDefaultButton() {
+  if (defaultButtonWired_) return;
+  defaultButtonWired_ = true;
+  for (const auto& control : controls_) {
+    auto* box = dynamic_cast<TQtComboBox*>(control.get());
+    if (box == nullptr || box->Box()->lineEdit() == nullptr) continue;
+    QObject::connect(box->Box()->lineEdit(), &QLineEdit::returnPressed, widget_.get(), [this] {
+      for (const auto& candidate : controls_) {
+        auto* button = dynamic_cast<TButtonControl*>(candidate.get());
+        if (button != nullptr && button->Default() && button->Visible()) {
+          button->Click();  // a disabled button ignores it
+          return;
+        }
+      }
+    });
   }
 }
 
 void TQtForm::Show() {
   ApplyTabOrder();
+  WireDefaultButton();
   if (position_ == TFormPosition::poScreenCenter) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       QRect frame = widget_->frameGeometry();
@@ -467,6 +496,7 @@ void TQtForm::Show() {
     }
   }
   widget_->show();
+  if (auto* first = dynamic_cast<TQtControlBase*>(ActiveControl())) first->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TQtForm::Showing() const { return widget_->isVisible(); }

@@ -79,6 +79,8 @@ private:
   friend class TQtFormWidget;
   void ApplyWindowFlags();
   void ApplyTabOrder();
+  // Enter in an editable combo box clicks the form's default button.
+  void WireDefaultButton();
   // The close request of the window (user or Close): false when OnClose keeps the window.
   bool CloseRequested();
 
@@ -90,6 +92,7 @@ private:
   bool maximizeButton_ = true;
   TFormPosition position_ = TFormPosition::poDesigned;
   TFormFont font_;
+  bool defaultButtonWired_ = false;
 };
 
 }  // namespace yl::platform

@@ -145,7 +145,32 @@ bool TQtGridHostWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool TQtGridHostWidget::IsMenuKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+void TQtGridHostWidget::OpenMenuFromKeyboard() {
+  QPoint at(0, 0);
+  if (client_ != nullptr) {
+    int x = 0;
+    int y = 0;
+    bool found = false;
+    Run([&] { found = client_->MenuPoint(x, y); });
+    if (found) at = QPoint(x, y);
+  }
+  if (OnPopup) OnPopup(mapToGlobal(at));
+}
+
 void TQtGridHostWidget::keyPressEvent(QKeyEvent* event) {
+  // The desktop's keys for a context menu open the pop-up menu at the current cell, so that
+  // everything the menu offers is reachable without the mouse.
+  if (IsMenuKey(*event)) {
+    OpenMenuFromKeyboard();
+    event->accept();
+    return;
+  }
   if (client_ == nullptr) {
     QWidget::keyPressEvent(event);
     return;
@@ -170,6 +195,20 @@ void TQtGridHostWidget::enterEvent(QEnterEvent* event) {
 
 void TQtGridHostWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
+  // A hint shown under the pointer takes it from the grid on some window systems; the pointer is
+  // still over the grid, so the hint must not go away for that (it would come back at the next
+  // move, and go again, for as long as the pointer stays).
+  if (PointerOverHint()) return;
+  if (client_ != nullptr) Run([this] { client_->MouseLeave(); });
+}
+
+bool TQtGridHostWidget::PointerOverHint() const {
+  return hint_ != nullptr && hint_->isVisible() && hint_->geometry().contains(lastPointer_);
+}
+
+void TQtGridHostWidget::PointerLeftHint() {
+  // Back over the grid the pointer's moves go on as before; anywhere else it has left the grid.
+  if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
   if (client_ != nullptr) Run([this] { client_->MouseLeave(); });
 }
 
@@ -222,7 +261,10 @@ void TQtGridHostWidget::SetFocus() { setFocus(Qt::OtherFocusReason); }
 bool TQtGridHostWidget::Focused() const { return hasFocus(); }
 
 void TQtGridHostWidget::ShowHint(const std::u16string& text, const TGridPoint& clientPoint) {
-  if (hint_ == nullptr) hint_ = new TQtGridHintWindow(this);
+  if (hint_ == nullptr) {
+    hint_ = new TQtGridHintWindow(this);
+    hint_->OnPointerLeft = [this] { PointerLeftHint(); };
+  }
   hint_->ShowAt(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
                 mapToGlobal(QPoint(clientPoint.X, clientPoint.Y)));
 }
@@ -362,6 +404,7 @@ void TQtGridHostWidget::SetRollCursor(int direction) {
 }
 
 void TQtGridHostWidget::mouseMoveEvent(QMouseEvent* event) {
+  lastPointer_ = event->globalPosition().toPoint();
   if (client_ == nullptr) return;
   const QPoint p = event->position().toPoint();
   if (rolling_) {

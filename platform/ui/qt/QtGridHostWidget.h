@@ -15,6 +15,7 @@
 #include "platform/ui/api/GridHost.h"
 #include "platform/ui/qt/QtGridWindows.h"
 
+class QKeyEvent;
 class QScrollBar;
 class QTimer;
 
@@ -97,6 +98,12 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  // Whether the pointer, at its last move over the grid, was where the hint now shows.
+  bool PointerOverHint() const;
+  void PointerLeftHint();
+  // The Menu key, or Shift+F10.
+  static bool IsMenuKey(const QKeyEvent& event);
+  void OpenMenuFromKeyboard();
   QScrollBar* Bar(TGridScrollBarKind kind) const;
   void LayoutBars();
   // A press or double click handed to the paint client (then the pop-up menu for the right button).
@@ -126,6 +133,8 @@ private:
   // The override cursor we set (0: none).
   int globalCursor_ = 0;
   QPointer<TQtGridHintWindow> hint_;
+  // Screen position of the pointer at its last move over the grid (or its hint).
+  QPoint lastPointer_;
 };
 
 }  // namespace yl::platform

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QScreen>
@@ -274,6 +275,20 @@ TQtGridHintWindow::TQtGridHintWindow(QWidget* owner)
   setLineWidth(1);
   setMargin(kHintMargin);
   setTextFormat(Qt::PlainText);
+  setMouseTracking(true);  // the moves it passes on are those without a button, too
+}
+
+void TQtGridHintWindow::PassOn(const QMouseEvent& event) {
+  QWidget* owner = parentWidget();
+  if (owner == nullptr) return;
+  QMouseEvent passed(event.type(), owner->mapFromGlobal(event.globalPosition()), event.globalPosition(),
+                     event.button(), event.buttons(), event.modifiers());
+  QApplication::sendEvent(owner, &passed);
+}
+
+void TQtGridHintWindow::leaveEvent(QEvent* event) {
+  QLabel::leaveEvent(event);
+  if (OnPointerLeft) OnPointerLeft();
 }
 
 void TQtGridHintWindow::ShowAt(const QString& hintText, const QPoint& globalTopLeft) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
 
 #include "platform/ui/api/GridHost.h"
 
@@ -72,11 +73,24 @@ private:
 
 // The hint: a tool-tip style label of our own, placed with its top-left corner at a screen point
 // (moved back inside the screen where it would stick out) and transparent for the mouse, so the
-// pointer under it still moves over the grid.
+// pointer under it still moves over the grid. Where the window system still hands it the pointer,
+// it passes every mouse event on to its owner, and OnPointerLeft tells when the pointer left it.
 class TQtGridHintWindow : public QLabel {
 public:
   explicit TQtGridHintWindow(QWidget* owner);
   void ShowAt(const QString& text, const QPoint& globalTopLeft);
+
+  std::function<void()> OnPointerLeft;
+
+protected:
+  void mouseMoveEvent(QMouseEvent* event) override { PassOn(*event); }
+  void mousePressEvent(QMouseEvent* event) override { PassOn(*event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { PassOn(*event); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override { PassOn(*event); }
+  void leaveEvent(QEvent* event) override;
+
+private:
+  void PassOn(const QMouseEvent& event);
 };
 
 }  // namespace yl::platform

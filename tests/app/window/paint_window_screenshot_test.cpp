@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -144,6 +145,48 @@ TEST_F(GridScreenshot, WheelAndMiddleButtonRollScrollTheRows) {
   const int top = f.NxGrid1->TopRow();
   QTest::qWait(60);
   EXPECT_EQ(f.NxGrid1->TopRow(), top) << "no rolling after the release";
+}
+
+// What the screen shows of the grid after the user changes a column's width, against a fresh
+// paint of the whole grid: the two agree pixel for pixel when every width change repaints what it
+// moved.
+TEST_F(GridScreenshot, ResizingAColumnByDragOrDoubleClickLeavesNoStalePixels) {
+  testing::TSiteProcess site;
+  TWindowProgram p(Services(site), &dialogs);
+  QWidget* window = ShowAndSearch(p, "1");
+  TForm1& f = p.Form1();
+  ASSERT_GT(f.NxGrid1->RowTotal(), 5);
+  QWidget* grid = window->findChild<QWidget*>("NxGrid1");
+  TNxCustomColumn* title = f.NxGrid1->Columns().Item(3);
+  auto border = [&] { return QPoint(title->Left() + title->Width() - 1, kHeaderHeight / 2); };
+  auto expectScreenMatchesAFreshPaint = [&](const char* step) {
+    QApplication::processEvents();
+    const QImage onScreen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area(grid->mapTo(window, QPoint(0, 0)), grid->size());
+    const QImage shown = onScreen.copy(area);
+    const QImage fresh = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size()) << step;
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+      for (int x = 0; x < fresh.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
+    EXPECT_EQ(differing, 0) << step;
+    if (differing != 0) shown.save(ScreenshotFolder() + "/stale_" + step + ".png");
+    if (differing != 0) fresh.save(ScreenshotFolder() + "/fresh_" + step + ".png");
+  };
+  expectScreenMatchesAFreshPaint("before");
+
+  const int width = title->Width();
+  const QPoint start = border();
+  QTest::mousePress(grid, Qt::LeftButton, {}, start);
+  for (int dx = 10; dx <= 80; dx += 10) QTest::mouseMove(grid, start - QPoint(dx, 0));
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, start - QPoint(80, 0));
+  ASSERT_LT(title->Width(), width) << "the drag narrowed the title column";
+  expectScreenMatchesAFreshPaint("narrowed");
+
+  const int dragged = title->Width();
+  QTest::mouseDClick(grid, Qt::LeftButton, {}, border());
+  ASSERT_NE(title->Width(), dragged) << "the double click fitted the column to its texts";
+  expectScreenMatchesAFreshPaint("fitted");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "app/window/WindowProgram.h"
 #include "core/Text.h"
 #include "platform/ui/api/HeadlessForm.h"
+#include "platform/ui/qt/QtGridHostWidget.h"
 #include "tests/app/support/SiteProcess.h"
 #include "tests/app/support/TempFolder.h"
 
@@ -177,16 +179,70 @@ TEST_F(QtWindow, SearchesAndDownloadsThroughTheWidgets) {
   EXPECT_FALSE(Child<QProgressBar>(*p, "pb1")->isVisible());
 }
 
-TEST_F(QtWindow, ABadPageCountLeavesTheButtonBusyWithTheConversionMessage) {
-  auto p = Open();
-  Child<QComboBox>(*p, "cbb1")->setEditText("3 ");
+TEST_F(QtWindow, TheFirstFocusIsThePageCountBoxWhereEnterSearchesAndAFailedSearchCanBeRetried) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  QWidget* w = p->Window().Widget();
+  QComboBox* box = Child<QComboBox>(*p, "cbb1");
   QPushButton* button = Child<QPushButton>(*p, "Button1");
-  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_NE(w->focusWidget(), nullptr);
+  EXPECT_EQ(w->focusWidget(), box) << "the combo box's editor takes what the box is given";
+  auto type = [&](const char* text) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->focusWidget(), text);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+  };
+
+  type("3 ");  // no integer: reported, and the button is ready for another try
   ASSERT_EQ(dialogs.Shown.size(), 1u);
   EXPECT_EQ(dialogs.Shown[0].Text, "'3 ' is not a valid integer value.");
   EXPECT_EQ(dialogs.Shown[0].Icon, platform::TMessageIcon::miError);
-  EXPECT_EQ(button->text().toStdString(), "检索中...");
-  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->text().toStdString(), "开始检索");
+  EXPECT_TRUE(button->isEnabled());
+
+  dialogs.Shown.clear();
+  type("2");
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  EXPECT_EQ(dialogs.Shown[0].Text, "检索完成！");
+  EXPECT_GT(p->Form1().NxGrid1->RowTotal(), 0);
+  EXPECT_EQ(p->Form1().Memo1->LineCount(), p->Form1().NxGrid1->RowTotal());
+}
+
+TEST_F(QtWindow, TabVisitsOnlyTheVisibleControlsAndTheHiddenIdListsTakeNoInput) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 0);
+  const std::string ids = f.Memo1->Text();
+  QWidget* w = p->Window().Widget();
+  Child<QComboBox>(*p, "cbb1")->setFocus(Qt::OtherFocusReason);
+
+  auto name = [](QWidget* focus) {
+    if (focus == nullptr) return std::string("(none)");
+    if (focus->objectName().isEmpty() && focus->parentWidget()) focus = focus->parentWidget();  // the combo's line edit
+    return focus->objectName().toStdString();
+  };
+  std::vector<std::string> forward, backward;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();  // the grid hands Tab on once the events waiting now have run
+    forward.push_back(name(w->focusWidget()));
+    QTest::keyClicks(w->focusWidget(), "9");
+  }
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    backward.push_back(name(w->focusWidget()));
+  }
+  EXPECT_EQ(forward, (std::vector<std::string>{"NxGrid1", "Button1", "cbb1", "NxGrid1", "Button1", "cbb1"}));
+  EXPECT_EQ(backward, (std::vector<std::string>{"Button1", "NxGrid1", "cbb1"}));
+  EXPECT_EQ(f.Memo1->Text(), ids);
+  EXPECT_EQ(f.Memo2->LineCount(), 0);
+  for (const char* hidden : {"Memo1", "Memo2", "WebBrowser1"}) {
+    QWidget* control = Child<QWidget>(*p, hidden);
+    EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << hidden;
+    EXPECT_TRUE(control->testAttribute(Qt::WA_TransparentForMouseEvents)) << hidden;
+  }
 }
 
 TEST_F(QtWindow, TheMenuStaysUsableDuringASlowDownloadButASecondDownloadIsRefused) {
@@ -216,6 +272,62 @@ TEST_F(QtWindow, TheMenuStaysUsableDuringASlowDownloadButASecondDownloadIsRefuse
   EXPECT_FALSE(f.Parts().Downloading);
 }
 
+// Closing the window while a fetch waits ends that wait at once: no message follows the window,
+// nothing is saved, and the handler returns so that the program can end.
+TEST_F(QtWindow, ClosingTheWindowEndsAStalledDownloadAndASlowSearchAtOnce) {
+  struct Case {
+    const char* faultHost;
+    bool download;
+  } cases[] = {{"download", true}, {"catalogue", false}};
+  for (const Case& c : cases) {
+    auto site = std::make_unique<testing::TSiteProcess>(
+        std::vector<std::string>{"--fault", c.download ? "stall" : "slow", "--fault-host", c.faultHost});
+    auto p = Open(site->CatalogueHost(), site->DownloadHost());
+    TForm1& f = p->Form1();
+    if (c.download) {
+      f.cbb1->SetText("1");
+      f.Button1->Click();
+      ASSERT_GT(f.NxGrid1->RowTotal(), 0);
+      f.NxGrid1->SelectCell(3, 0);
+    }
+    dialogs.Shown.clear();
+
+    bool closed = false;
+    bool fallback = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      closed = true;
+      p->Window().Close();
+    });
+    closer.start(400);
+    // Should the close not end the wait, stopping the site ends it with a failure instead.
+    QTimer stopper;
+    stopper.setSingleShot(true);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+      fallback = true;
+      site.reset();
+    });
+    stopper.start(20000);
+    if (c.download) {
+      DownloadEntry("XT1")->trigger();
+    } else {
+      f.cbb1->SetText("10000");
+      f.Button1->Click();
+    }
+
+    EXPECT_TRUE(closed) << c.faultHost;
+    EXPECT_FALSE(fallback) << c.faultHost;
+    EXPECT_FALSE(p->Window().Widget()->isVisible());
+    EXPECT_EQ(dialogs.Shown.size(), 0u) << c.faultHost << ": " << (dialogs.Shown.empty() ? "" : dialogs.Shown[0].Text);
+    EXPECT_EQ(p->Application().ReportedFailures, 0);
+    EXPECT_TRUE(fs::is_empty(folder / "Txt"));
+    EXPECT_TRUE(Child<QProgressBar>(*p, "pb1")->isHidden());
+    EXPECT_FALSE(f.Parts().Downloading);
+    if (!c.download) EXPECT_LT(f.NxGrid1->RowTotal(), 100) << "the search stopped with the window";
+  }
+}
+
 TEST_F(QtWindow, ARightClickMakesTheTitleCellCurrentBeforeTheMenuOpensAndTheMenuDownloadsThatRow) {
   testing::TSiteProcess site;
   auto p = Open(site.CatalogueHost(), site.DownloadHost());
@@ -237,6 +349,87 @@ TEST_F(QtWindow, ARightClickMakesTheTitleCellCurrentBeforeTheMenuOpensAndTheMenu
   menu->hide();
   EXPECT_FALSE(f.NxGrid1->Editing());
   ExpectTxtDownloadOf(f, 5);
+}
+
+TEST_F(QtWindow, TheMenuKeyAndShiftF10OpenThePopupMenuAtTheCurrentCellAndItsEntriesWorkByKeyboard) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  ASSERT_GT(f.NxGrid1->RowTotal(), 5);
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  QMenu* menu = PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  QTest::mouseClick(grid, Qt::LeftButton, {}, CellCentre(*f.NxGrid1, 5, 4));
+  QTest::keyClick(grid, Qt::Key_Up);  // the keyboard moves the current row; the menu follows it
+  ASSERT_EQ(f.NxGrid1->CurrentRow(), 3);
+
+  const platform::TGridRect cell = f.NxGrid1->CellRect(5, 3);
+  const QPoint expected = grid->mapToGlobal(QPoint(cell.Left, cell.Bottom));
+  for (auto [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+    QTest::keyClick(grid, key, modifiers);
+    EXPECT_TRUE(menu->isVisible()) << key;
+    EXPECT_EQ(menu->pos(), expected) << key;
+    if (key == Qt::Key_Menu) break;
+    menu->hide();
+  }
+  QTest::keyClick(menu, Qt::Key_Down);   // 下载小说
+  QTest::keyClick(menu, Qt::Key_Right);  // its submenu, at TXT
+  QMenu* forms = menu->actions().at(0)->menu();
+  ASSERT_NE(forms, nullptr);
+  ASSERT_TRUE(forms->isVisible());
+  dialogs.Shown.clear();
+  QTest::keyClick(forms, Qt::Key_Return);
+  ASSERT_EQ(dialogs.Shown.size(), 1u);
+  const std::string title = WideToNarrow(f.NxGrid1->CellText(3, 3));
+  EXPECT_EQ(dialogs.Shown[0].Text, "【" + title + ".txt】 下载完成！");
+  EXPECT_TRUE(fs::exists(folder / ("Txt/" + title + ".txt")));
+}
+
+// A hint opens at its cell, under the pointer. Where the window system then hands the pointer to
+// the hint (a leave for the grid), the hint stays; the pointer's moves over the hint still reach
+// the grid, which closes the hint once the pointer is over another cell.
+TEST_F(QtWindow, AHintForAClippedCellStaysWhileThePointerIsOverTheCell) {
+  testing::TSiteProcess site;
+  auto p = Open(site.CatalogueHost(), site.DownloadHost());
+  TForm1& f = Search(*p);
+  constexpr int kUpdateColumn = 6;
+  int clipped = -1;
+  int whole = -1;
+  for (int r = 0; r < f.NxGrid1->RowsThatFit() && r < f.NxGrid1->RowTotal(); ++r) {
+    (f.NxGrid1->CellText(kUpdateColumn, r).size() > 12 ? clipped : whole) = r;
+  }
+  ASSERT_GE(clipped, 0) << "a long update time that does not fit its cell";
+  ASSERT_GE(whole, 0);
+  QWidget* grid = Child<QWidget>(*p, "NxGrid1");
+  auto* host = dynamic_cast<platform::TQtGridHostWidget*>(grid);
+  ASSERT_NE(host, nullptr);
+
+  const QPoint overClipped = CellCentre(*f.NxGrid1, kUpdateColumn, clipped);
+  QTest::mouseMove(grid, overClipped);
+  QWidget* hint = host->HintWindow();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->geometry().contains(grid->mapToGlobal(overClipped))) << "the hint lies under the pointer";
+
+  QEvent leave(QEvent::Leave);  // the hint took the pointer
+  QApplication::sendEvent(grid, &leave);
+  EXPECT_TRUE(hint->isVisible());
+  QTest::mouseMove(hint, hint->mapFromGlobal(grid->mapToGlobal(overClipped + QPoint(2, 0))));
+  EXPECT_TRUE(hint->isVisible()) << "a move over the hint inside the same cell";
+
+  const QPoint overWhole = CellCentre(*f.NxGrid1, kUpdateColumn, whole);
+  QMouseEvent move(QEvent::MouseMove, hint->mapFromGlobal(grid->mapToGlobal(overWhole)), grid->mapToGlobal(overWhole),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(hint, &move);  // a move that reaches the hint goes on to the grid
+  EXPECT_FALSE(hint->isVisible());
+
+  QTest::mouseMove(grid, overClipped);
+  ASSERT_TRUE(hint->isVisible());
+  QApplication::sendEvent(grid, &leave);
+  QCursor::setPos(grid->mapToGlobal(QPoint(-40, -40)));  // then on, out of the window
+  QApplication::sendEvent(hint, &leave);
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(QtWindow, ALeftClickSelectsWithoutEditingAndACheckBoxClickTicksTheRow) {
