@@ -21,9 +21,8 @@ public:
     grid_.CellAt(column, row)->SetText(value);
   }
   std::u16string CellText(int column, int row) override { return grid_.CellAt(column, row)->GetText(); }
-  // Marks the whole grid for repaint, then has the window paint it at once.
+  // The grid has invalidated what its changes touched on screen; the window paints that at once.
   void RepaintNow() override {
-    grid_.InvalidateAllParts();
     if (OnPaintNow) OnPaintNow();
   }
   int CurrentRow() const override { return grid_.CurrentRow(); }
