@@ -53,13 +53,16 @@ public:
   TColor Color() const { return fColor; }
   void SetColor(TColor value);
 
-  TFontStyles FontStyle;
-  TColor TextColor = 0;
-  uint8_t Flags = kQuietColorFlag;
-
+  // The store holds one cell per column in every row, so the fields are ordered to fill 32 bytes
+  // with the vtable pointer, leaving the tail for a derived cell's own small value.
 private:
   TCells* fOwner;
   TColor fColor = 0;
+
+public:
+  TColor TextColor = 0;
+  TFontStyles FontStyle;
+  uint8_t Flags = kQuietColorFlag;
 };
 
 class TBooleanCell : public TCell {

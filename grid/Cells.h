@@ -103,6 +103,16 @@ private:
   int Compare(TSortType type, TCell* pivot, TCell* other);
   void QuickSort(int lo, int hi, TSortType type, bool descending);
 
+  // A row's sort key while an alphabetic sort runs: its text's first code units packed with the
+  // first one highest, and the text itself.
+  static constexpr size_t kSortKeyUnits = 4;
+  struct TSortKey {
+    uint64_t Prefix;
+    const std::u16string* Text;
+  };
+  static TSortKey SortKeyOf(const std::u16string* text);
+  static int CompareKeys(const TSortKey& pivot, const TSortKey& other);
+
   TNxCustomGridControl* fGrid;
   TNxColumns* fColumns;
   std::vector<TColumnList> fColumnLists;
@@ -114,6 +124,7 @@ private:
   bool fSortedValid = false;
   int fSortedColumn = -1;
   bool fSortedDescending = false;
+  std::vector<TSortKey> fSortKeys;  // row by row, only during a keyed sort
   std::minstd_rand fRandom;  // pivot choice; deterministic like the runtime's unseeded generator
 };
 
