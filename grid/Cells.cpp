@@ -297,8 +297,8 @@ void TCells::CellChanged(TCell*) {
 int TCells::Compare(TSortType type, TCell* pivot, TCell* other) {
   switch (type) {
     case stAlphabetic: {
-      const std::u16string* a = pivot->StoredText();
-      const std::u16string* b = other->StoredText();
+      const std::optional<std::u16string_view> a = pivot->StoredText();
+      const std::optional<std::u16string_view> b = other->StoredText();
       if (a && b) return a->compare(*b);
       return pivot->GetText().compare(other->GetText());
     }
@@ -316,10 +316,10 @@ int TCells::Compare(TSortType type, TCell* pivot, TCell* other) {
   return 0;
 }
 
-TCells::TSortKey TCells::SortKeyOf(const std::u16string* text) {
+TCells::TSortKey TCells::SortKeyOf(std::u16string_view text) {
   uint64_t prefix = 0;
   for (size_t k = 0; k < kSortKeyUnits; ++k)
-    prefix = (prefix << 16) | (k < text->size() ? static_cast<uint16_t>((*text)[k]) : 0u);
+    prefix = (prefix << 16) | (k < text.size() ? static_cast<uint16_t>(text[k]) : 0u);
   return {prefix, text};
 }
 
@@ -327,7 +327,7 @@ TCells::TSortKey TCells::SortKeyOf(const std::u16string* text) {
 // shorter text padded with zero units among them) fall back to the whole texts.
 int TCells::CompareKeys(const TSortKey& pivot, const TSortKey& other) {
   if (pivot.Prefix != other.Prefix) return pivot.Prefix < other.Prefix ? -1 : 1;
-  return pivot.Text->compare(*other.Text);
+  return pivot.Text.compare(other.Text);
 }
 
 // Hoare partition around a random pivot row in lo+1..hi; rows move whole.
@@ -387,12 +387,12 @@ void TCells::SortRows(int column, TSortType sortType, bool fullResort, bool desc
         const TColumnList& list = fColumnLists[static_cast<size_t>(column)];
         fSortKeys.reserve(list.size());
         for (const auto& cell : list) {
-          const std::u16string* text = cell->StoredText();
-          if (text == nullptr) {
+          const std::optional<std::u16string_view> text = cell->StoredText();
+          if (!text) {
             fSortKeys.clear();
             break;
           }
-          fSortKeys.push_back(SortKeyOf(text));
+          fSortKeys.push_back(SortKeyOf(*text));
         }
       }
       QuickSort(0, RowCount() - 1, sortType, descending);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/Cell.h"
@@ -108,9 +109,9 @@ private:
   static constexpr size_t kSortKeyUnits = 4;
   struct TSortKey {
     uint64_t Prefix;
-    const std::u16string* Text;
+    std::u16string_view Text;
   };
-  static TSortKey SortKeyOf(const std::u16string* text);
+  static TSortKey SortKeyOf(std::u16string_view text);
   static int CompareKeys(const TSortKey& pivot, const TSortKey& other);
 
   TNxCustomGridControl* fGrid;
