@@ -29,9 +29,8 @@ public:
       cell->FontStyle.Exclude(fsBold);
     cell->Changed();
   }
-  // Marks the whole grid for repaint, then has the window paint it at once.
+  // The grid has invalidated what its changes touched on screen; the window paints that at once.
   void RepaintNow() override {
-    grid_.InvalidateAllParts();
     if (OnPaintNow) OnPaintNow();
   }
   int CurrentRow() const override { return grid_.CurrentRow(); }

@@ -159,33 +159,46 @@ void TIntegerCell::Clear() {
 
 // ---- TStringCell
 
-bool TStringCell::GetBoolean() const { return TextToBool(fValue); }
-double TStringCell::GetDateTime() const { return fValue.empty() ? 0 : TextToDateTime(fValue); }
-double TStringCell::GetFloat() const { return TextToFloat(fValue); }
-int32_t TStringCell::GetInteger() const { return TextToInt(fValue); }
+TStringCell::~TStringCell() { smallblocks::Release(fText, fLength * sizeof(char16_t)); }
+
+void TStringCell::Store(std::u16string_view v) {
+  if (v.size() != fLength) {
+    smallblocks::Release(fText, fLength * sizeof(char16_t));
+    fText = nullptr;
+    fLength = 0;
+    if (!v.empty()) fText = static_cast<char16_t*>(smallblocks::Allocate(v.size() * sizeof(char16_t)));
+    fLength = static_cast<uint32_t>(v.size());
+  }
+  if (!v.empty()) std::char_traits<char16_t>::copy(fText, v.data(), v.size());
+}
+
+bool TStringCell::GetBoolean() const { return TextToBool(GetText()); }
+double TStringCell::GetDateTime() const { return fLength == 0 ? 0 : TextToDateTime(GetText()); }
+double TStringCell::GetFloat() const { return TextToFloat(GetText()); }
+int32_t TStringCell::GetInteger() const { return TextToInt(GetText()); }
 
 void TStringCell::SetBoolean(bool v) {
-  fValue = BoolToText(v);
+  Store(BoolToText(v));
   TCell::SetBoolean(v);
 }
 void TStringCell::SetDateTime(double v) {
-  fValue = DateTimeToText(v);
+  Store(DateTimeToText(v));
   TCell::SetDateTime(v);
 }
 void TStringCell::SetFloat(double v) {
-  fValue = FloatToText(v);
+  Store(FloatToText(v));
   TCell::SetFloat(v);
 }
 void TStringCell::SetInteger(int32_t v) {
-  fValue = IntToText(v);
+  Store(IntToText(v));
   TCell::SetInteger(v);
 }
 void TStringCell::SetText(const std::u16string& v) {
-  fValue = v;
+  Store(v);
   TCell::SetText(v);
 }
 void TStringCell::Clear() {
-  fValue.clear();
+  Store({});
   TCell::Clear();
 }
 

@@ -3,7 +3,9 @@
 // its own coordinates; its change report and its position-dependent values use the store's last
 // looked-up position, so a cell must be fetched with TCells::CellAtPos right before it is used.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "grid/GridTypes.h"
 #include "grid/SmallBlocks.h"
@@ -46,20 +48,23 @@ public:
   virtual void SetText(const std::u16string&) { Changed(); }
   virtual void Clear() { Changed(); }
 
-  // The stored text when the cell keeps one (fast path for sorting); null otherwise.
-  virtual const std::u16string* StoredText() const { return nullptr; }
+  // The stored text when the cell keeps one (fast path for sorting); nothing otherwise.
+  virtual std::optional<std::u16string_view> StoredText() const { return std::nullopt; }
 
   TCells* Owner() const { return fOwner; }
   TColor Color() const { return fColor; }
   void SetColor(TColor value);
 
-  TFontStyles FontStyle;
-  TColor TextColor = 0;
-  uint8_t Flags = kQuietColorFlag;
-
+  // The store holds one cell per column in every row, so the fields are ordered to fill 32 bytes
+  // with the vtable pointer, leaving the tail for a derived cell's own small value.
 private:
   TCells* fOwner;
   TColor fColor = 0;
+
+public:
+  TColor TextColor = 0;
+  TFontStyles FontStyle;
+  uint8_t Flags = kQuietColorFlag;
 };
 
 class TBooleanCell : public TCell {
@@ -138,24 +143,31 @@ private:
   int32_t fValue = 0;
 };
 
+// The text lives in a block of its own length from the grid's small blocks: no string object
+// with its spare capacity in every cell, no general-allocator header for every text.
 class TStringCell : public TCell {
 public:
   using TCell::TCell;
+  ~TStringCell() override;
   bool GetBoolean() const override;
   double GetDateTime() const override;
   double GetFloat() const override;
   int32_t GetInteger() const override;
-  std::u16string GetText() const override { return fValue; }
+  std::u16string GetText() const override { return std::u16string(Text()); }
   void SetBoolean(bool v) override;
   void SetDateTime(double v) override;
   void SetFloat(double v) override;
   void SetInteger(int32_t v) override;
   void SetText(const std::u16string& v) override;
   void Clear() override;
-  const std::u16string* StoredText() const override { return &fValue; }
+  std::optional<std::u16string_view> StoredText() const override { return Text(); }
 
 private:
-  std::u16string fValue;
+  std::u16string_view Text() const { return {fText, fLength}; }
+  void Store(std::u16string_view v);
+
+  char16_t* fText = nullptr;  // fLength units; null when empty
+  uint32_t fLength = 0;
 };
 
 // Its value is the 1-based number of the store's last looked-up row; setters store nothing.

@@ -216,6 +216,7 @@ void TCells::ExchangeRows(int i, int j) {
   CheckRow(j);
   std::swap(fRows[static_cast<size_t>(i)], fRows[static_cast<size_t>(j)]);
   for (auto& list : fColumnLists) std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
+  if (!fSortKeys.empty()) std::swap(fSortKeys[static_cast<size_t>(i)], fSortKeys[static_cast<size_t>(j)]);
 }
 
 int TCells::DescendantCount(int row) const {
@@ -296,8 +297,8 @@ void TCells::CellChanged(TCell*) {
 int TCells::Compare(TSortType type, TCell* pivot, TCell* other) {
   switch (type) {
     case stAlphabetic: {
-      const std::u16string* a = pivot->StoredText();
-      const std::u16string* b = other->StoredText();
+      const std::optional<std::u16string_view> a = pivot->StoredText();
+      const std::optional<std::u16string_view> b = other->StoredText();
       if (a && b) return a->compare(*b);
       return pivot->GetText().compare(other->GetText());
     }
@@ -315,21 +316,41 @@ int TCells::Compare(TSortType type, TCell* pivot, TCell* other) {
   return 0;
 }
 
+TCells::TSortKey TCells::SortKeyOf(std::u16string_view text) {
+  uint64_t prefix = 0;
+  for (size_t k = 0; k < kSortKeyUnits; ++k)
+    prefix = (prefix << 16) | (k < text.size() ? static_cast<uint16_t>(text[k]) : 0u);
+  return {prefix, text};
+}
+
+// The first code units decide most comparisons without reaching the texts. Equal prefixes (a
+// shorter text padded with zero units among them) fall back to the whole texts.
+int TCells::CompareKeys(const TSortKey& pivot, const TSortKey& other) {
+  if (pivot.Prefix != other.Prefix) return pivot.Prefix < other.Prefix ? -1 : 1;
+  return pivot.Text.compare(other.Text);
+}
+
 // Hoare partition around a random pivot row in lo+1..hi; rows move whole.
 void TCells::QuickSort(int lo, int hi, TSortType type, bool descending) {
+  const bool keyed = !fSortKeys.empty();
   while (lo < hi) {
     std::uniform_int_distribution<int> pick(0, hi - lo - 1);
     const size_t column = static_cast<size_t>(fSortedColumn);
     auto& list = fColumnLists[column];
-    TCell* pivot = list[static_cast<size_t>(lo + 1 + pick(fRandom))].get();
+    const size_t pivotRow = static_cast<size_t>(lo + 1 + pick(fRandom));
+    TCell* pivot = list[pivotRow].get();
+    const TSortKey pivotKey = keyed ? fSortKeys[pivotRow] : TSortKey{};
     auto cell = [&](int r) { return list[static_cast<size_t>(r)].get(); };
+    auto compare = [&](int r) {
+      return keyed ? CompareKeys(pivotKey, fSortKeys[static_cast<size_t>(r)]) : Compare(type, pivot, cell(r));
+    };
     // Ascending: i stops where the pivot is at or below cell i, j where it is at or above cell j.
     auto stopsI = [&](int r) {
-      const int c = Compare(type, pivot, cell(r));
+      const int c = compare(r);
       return descending ? c >= 0 : c <= 0;
     };
     auto stopsJ = [&](int r) {
-      const int c = Compare(type, pivot, cell(r));
+      const int c = compare(r);
       return descending ? c <= 0 : c >= 0;
     };
     int i = lo - 1, j = hi + 1;
@@ -359,7 +380,25 @@ void TCells::SortRows(int column, TSortType sortType, bool fullResort, bool desc
   } else {
     fSortedDescending = descending;
     fSortedColumn = column;
-    if (column >= 0 && column < ColumnCount()) QuickSort(0, RowCount() - 1, sortType, descending);
+    if (column >= 0 && column < ColumnCount()) {
+      // Alphabetic sorts of stored texts compare keys kept beside the rows (one step away instead
+      // of three); the order is the same as comparing the cells' texts.
+      if (sortType == stAlphabetic) {
+        const TColumnList& list = fColumnLists[static_cast<size_t>(column)];
+        fSortKeys.reserve(list.size());
+        for (const auto& cell : list) {
+          const std::optional<std::u16string_view> text = cell->StoredText();
+          if (!text) {
+            fSortKeys.clear();
+            break;
+          }
+          fSortKeys.push_back(SortKeyOf(*text));
+        }
+      }
+      QuickSort(0, RowCount() - 1, sortType, descending);
+      fSortKeys.clear();
+      fSortKeys.shrink_to_fit();
+    }
   }
   fSortedColumn = column;
   fSortedValid = true;

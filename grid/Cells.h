@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/Cell.h"
@@ -103,6 +104,16 @@ private:
   int Compare(TSortType type, TCell* pivot, TCell* other);
   void QuickSort(int lo, int hi, TSortType type, bool descending);
 
+  // A row's sort key while an alphabetic sort runs: its text's first code units packed with the
+  // first one highest, and the text itself.
+  static constexpr size_t kSortKeyUnits = 4;
+  struct TSortKey {
+    uint64_t Prefix;
+    std::u16string_view Text;
+  };
+  static TSortKey SortKeyOf(std::u16string_view text);
+  static int CompareKeys(const TSortKey& pivot, const TSortKey& other);
+
   TNxCustomGridControl* fGrid;
   TNxColumns* fColumns;
   std::vector<TColumnList> fColumnLists;
@@ -114,6 +125,7 @@ private:
   bool fSortedValid = false;
   int fSortedColumn = -1;
   bool fSortedDescending = false;
+  std::vector<TSortKey> fSortKeys;  // row by row, only during a keyed sort
   std::minstd_rand fRandom;  // pivot choice; deterministic like the runtime's unseeded generator
 };
 

@@ -110,6 +110,29 @@ void TNxGrid::ShiftRows(int row, int height, bool appearing, bool aboveView) {
   UpdateVertScrollBar();
 }
 
+// New rows take the places of filler rows, which are RowSize high: only their band changes on
+// screen, and the filler below stays where it was. It moves when a new row has another height, and
+// the caption of an empty grid goes with the first row: then everything down to the body's bottom
+// changes (as it does below a new slide).
+void TNxGrid::InvalidateAppendedRows(int first) {
+  const platform::TGridRect body = BodyRect();
+  const TLineMetrics& m = LineMetrics();
+  const int top = RowTop(first);
+  if (top >= body.Bottom) return;
+  int bottom = body.Bottom;
+  if (GridStyle() == gsReport && (Caption().empty() || ShownRowTotal() > RowTotal() - first)) {
+    int next = top;
+    bool fillerStays = true;
+    for (int r = first; r < RowTotal() && next - m.Horizontal3D < body.Bottom && fillerStays; ++r) {
+      const int height = RowHeight(r);
+      fillerStays = height == RowSize();
+      next += height + m.RowGap;
+    }
+    if (fillerStays) bottom = std::min(body.Bottom, next - m.Horizontal3D);
+  }
+  Host()->InvalidateRect({0, top, body.Right, bottom});
+}
+
 // ---- row operations
 
 int TNxGrid::AppendRows(int count) {
@@ -126,11 +149,7 @@ int TNxGrid::AppendRows(int count) {
     if (GridLinesStyle() == lsFramed && Options().Contains(goGrid) && total > 1 && oldTotal > 0)
       InvalidateGridLineBelow(oldTotal - 1);
     InvalidateGridLineBelow(total - 1);
-    if (oldTotal >= fTopRow && oldTotal < ViewEndRow()) {
-      const platform::TGridRect body = BodyRect();
-      const int top = RowTop(oldTotal);
-      if (top < body.Bottom) Host()->InvalidateRect({0, top, body.Right, body.Bottom});
-    }
+    if (oldTotal >= fTopRow && oldTotal < ViewEndRow()) InvalidateAppendedRows(oldTotal);
   }
   fNewestRow = fLastShownRow = total - 1;
   if (!PaintingLocked()) UpdateVertScrollBar();

@@ -68,6 +68,8 @@ private:
   // adjusted) moves nothing on screen; only the scroll position counts it.
   void ShiftRows(int row, int height, bool appearing, bool aboveView);
   void InvalidateGridLineBelow(int row);
+  // The band of the rows appended from `first` on (the first of them in view).
+  void InvalidateAppendedRows(int first);
   int FirstShownFrom(int row) const;
   int LastShownAtOrBefore(int row) const;
   void RecomputeShownBounds();

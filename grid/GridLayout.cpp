@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "grid/GridControl.h"
+#include "grid/GridView.h"
 
 namespace yl {
 namespace {
@@ -294,10 +295,15 @@ int TNxCustomGridControl::VertScrollShift(int from, int to) {
 }
 
 void TNxCustomGridControl::ScrollShifted(platform::TGridScrollBarKind kind) {
-  if (kind == platform::TGridScrollBarKind::Vertical)
+  if (kind == platform::TGridScrollBarKind::Vertical) {
     UpdateVertScrollBar();
-  else
+    // The dots of the XOR focus frame follow the screen's checker pattern; moved by an odd number
+    // of pixels they are out of step with a frame drawn there afresh, so the current cell is drawn
+    // again at its new place.
+    if (!AppearanceOptions().Contains(aoAlphaBlendedSelection)) fView->RepaintCurrent();
+  } else {
     UpdateHorzScrollBar();
+  }
 }
 
 void TNxCustomGridControl::Scrolled(platform::TGridScrollBarKind kind, int position) {

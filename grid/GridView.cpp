@@ -238,6 +238,10 @@ void TNxGridView::ClientResized(int oldWidth, int oldHeight) {
         fHost->InvalidateAll();
       else if (client.Width() > oldWidth)
         fHost->InvalidateRect({oldWidth - (slides ? kSlideExposedExtra : 0), 0, client.Right, client.Bottom});
+      // The empty area right of the columns is drawn to the client's edge (a themed header part
+      // has its border there), so it changes with the width.
+      const int columnsRight = fGrid.IndicatorWidth() + fGrid.Columns().VisibleWidth() - fGrid.HorzPosition();
+      if (!slides && columnsRight < client.Right) fHost->InvalidateRect({columnsRight, 0, client.Right, client.Bottom});
     }
     // Auto-sizing columns take their share of the new width.
     fGrid.Columns().RedistributeAutoSize(nullptr, true);

@@ -196,5 +196,7 @@ int main(int argc, char** argv) {
   line("descending, full re-sort", ours.fullDescending, qt.descending);
   std::printf("%-34s %10.1f MB %12.1f MB %7.2fx\n", "heap held by the filled model", ours.heap / 1048576.0,
               qt.heap / 1048576.0, static_cast<double>(qt.heap) / static_cast<double>(ours.heap));
+  std::printf("%-34s %10.0f B  %12.0f B  %7.2fx\n", "heap per row", static_cast<double>(ours.heap) / kRows,
+              static_cast<double>(qt.heap) / kRows, static_cast<double>(qt.heap) / static_cast<double>(ours.heap));
   return 0;
 }

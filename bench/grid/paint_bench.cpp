@@ -2,7 +2,10 @@
 // into a 662 × 337 image on Qt's offscreen platform:
 //   (a) paint one view of a grid holding 100,000 rows (kViewPaints times);
 //   (b) append 10,000 rows one at a time to an empty grid, painting the whole view after each
-//       append, the way the catalogue search repaints after every row.
+//       append;
+//   (c) the same appends with a repaint after each of what changed, the way the catalogue search
+//       repaints after every row: ours paints what the grid invalidated, QTableView (shown on
+//       the offscreen screen) paints what it marked for update when its events are processed.
 // Times are thread CPU time, the best of kRuns for (a) and one run for (b); ratios are peer / ours (above 1: ours is faster).
 #include <time.h>
 
@@ -13,6 +16,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +77,23 @@ QString QText(int row, int column) {
 
 // ---- ours
 
+// Keeps the bounding box of what the grid invalidated since the last paint.
+struct DirtyHost : yl::platform::TRecordingGridHost {
+  using TRecordingGridHost::TRecordingGridHost;
+  yl::platform::TGridRect Dirty{};
+  void Add(const yl::platform::TGridRect& r) {
+    if (r.IsEmpty()) return;
+    Dirty = Dirty.IsEmpty() ? r
+                            : yl::platform::TGridRect{std::min(Dirty.Left, r.Left), std::min(Dirty.Top, r.Top),
+                                                      std::max(Dirty.Right, r.Right), std::max(Dirty.Bottom, r.Bottom)};
+  }
+  void InvalidateRect(const yl::platform::TGridRect& r) override { Add(r); }
+  void InvalidateAll() override { Add(Client); }
+  void ScrollBand(int, int, const yl::platform::TGridRect& clip) override { Add(clip); }
+};
+
 struct OurGrid {
-  yl::platform::TRecordingGridHost Host{kWidth, kHeight};
+  DirtyHost Host{kWidth, kHeight};
   yl::TNxGrid Grid{&Host};
   QImage Image{kWidth, kHeight, QImage::Format_RGB32};
 
@@ -94,6 +113,18 @@ struct OurGrid {
     QPainter painter(&Image);
     yl::platform::TQtCanvas canvas(painter, {0, 0, kWidth, kHeight});
     Grid.View().PaintGrid(canvas, {0, 0, kWidth, kHeight});
+    Host.Dirty = {};
+  }
+  // Paints what was invalidated since the last paint, clipped to it as a window's paint is.
+  int PaintChanged() {
+    if (Host.Dirty.IsEmpty()) return 0;
+    const yl::platform::TGridRect d = Host.Dirty;
+    Host.Dirty = {};
+    QPainter painter(&Image);
+    painter.setClipRect(QRect(d.Left, d.Top, d.Width(), d.Height()));
+    yl::platform::TQtCanvas canvas(painter, {0, 0, kWidth, kHeight});
+    Grid.View().PaintGrid(canvas, d);
+    return 1;
   }
 };
 
@@ -122,6 +153,15 @@ struct PeerGrid {
     Model.appendRow(items);
   }
   void Paint() { View.render(&Image); }
+};
+
+// A table view in a window on the offscreen screen, painting what it marked for update.
+struct ShownPeerGrid : PeerGrid {
+  ShownPeerGrid() {
+    View.show();
+    (void)QTest::qWaitForWindowExposed(&View);
+  }
+  void PaintChanged() { QApplication::processEvents(); }
 };
 
 }  // namespace
@@ -174,5 +214,29 @@ int main(int argc, char** argv) {
   }, 1);
   std::printf("append %d rows, paint each:   ours %8.1f ms   QTableView %8.1f ms   ratio %.2f\n", kAppendRows,
               ourAppend, peerAppend, peerAppend / ourAppend);
+
+  // (c) append with a repaint of what changed
+  int ourPaints = 0;
+  const double ourChanged = Best([&] {
+    OurGrid g;
+    g.Paint();
+    const double t = CpuMillis();
+    for (int r = 0; r < kAppendRows; ++r) {
+      g.Append(r);
+      ourPaints += g.PaintChanged();
+    }
+    return CpuMillis() - t;
+  }, 1);
+  const double peerChanged = Best([&] {
+    ShownPeerGrid g;
+    const double t = CpuMillis();
+    for (int r = 0; r < kAppendRows; ++r) {
+      g.Append(r);
+      g.PaintChanged();
+    }
+    return CpuMillis() - t;
+  }, 1);
+  std::printf("append %d rows, paint changes: ours %8.1f ms   QTableView %8.1f ms   ratio %.2f   (ours painted %d times)\n",
+              kAppendRows, ourChanged, peerChanged, peerChanged / ourChanged, ourPaints);
   return 0;
 }

@@ -157,13 +157,20 @@ TEST(Grid, AppendRepaintsTheNewBandAndUpdatesTheScrollBar) {
   g.AddBook(u"A");
   g.Take();
   g.Grid.AppendRows(1);
-  // Header 18 high, row 0 at 18..34: the new row's band runs from 34 to the client bottom; the
-  // columns are wider than the client, so the body ends at the client's right edge.
-  EXPECT_EQ(g.Host.Calls, (Lines{"invalidate (0,34,248,148)", "vbar 0..0 page 3 pos 0", "vbar hide"}));
+  // Header 18 high, row 0 at 18..34: the new row takes the place of the filler row at 34..50, and
+  // the filler below stays; the columns are wider than the client, so the body ends at the
+  // client's right edge.
+  EXPECT_EQ(g.Host.Calls, (Lines{"invalidate (0,34,248,50)", "vbar 0..0 page 3 pos 0", "vbar hide"}));
 
   g.Take();
   g.Grid.CellAt(2, 1)->SetText(u"t");
   EXPECT_EQ(g.Host.Calls, (Lines{"invalidate (107,34,187,50)"}));
+
+  // Rows below the view change nothing on screen but the vertical bar.
+  while (g.Grid.ViewEndRow() > g.Grid.RowTotal()) g.AddBook(u"B");
+  g.Take();
+  g.AddBook(u"C");
+  for (const std::string& call : g.Host.Calls) EXPECT_EQ(call.rfind("invalidate", 0), std::string::npos) << call;
 }
 
 TEST(Grid, LockedPaintingSkipsRepaintsAndChangeEvents) {

@@ -1,6 +1,8 @@
 #include "tools/site/SiteServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -217,9 +219,13 @@ struct TSiteServer::TImpl {
     server.set_keep_alive_timeout(kKeepAliveSeconds);
     // Address reuse lets the site restart at once on its fixed ports; port sharing is left off so
     // that a second site on a busy port fails instead of splitting the traffic.
+    // An answer goes out as a header write and a body write. With Nagle's rule the second small
+    // write waits for the peer's delayed ACK of the first (some 40 ms on a kept-alive connection),
+    // so the listening socket sets TCP_NODELAY, which every accepted socket inherits.
     server.set_socket_options([](socket_t sock) {
       const int yes = 1;
       setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
     server.set_logger([this, hostName](const httplib::Request& req, const httplib::Response& res) {
       Log(hostName, req, res);

@@ -154,7 +154,8 @@ public:
   virtual void SetContent(TGridContent* content) = 0;
   virtual void SetPopupMenu(TPopupMenu* menu) = 0;
   virtual TPopupMenu* PopupMenu() const = 0;
-  // Repaints now from the content.
+  // Paints now what has changed: what the grid invalidated, or (without a grid painting itself)
+  // the whole content.
   virtual void Refresh() = 0;
 
   TNotifyEvent OnClick;

@@ -271,7 +271,7 @@ public:
   void SetContent(TGridContent* content) override { widget_->SetContent(content); }
   void SetPopupMenu(TPopupMenu* menu) override { menu_ = menu; }
   TPopupMenu* PopupMenu() const override { return menu_; }
-  void Refresh() override { widget_->repaint(); }
+  void Refresh() override { widget_->PaintPending(); }
 
 private:
   TQtGridHostWidget* widget_;

@@ -293,11 +293,36 @@ TGridRect TQtGridHostWidget::ClientRect() const {
   return {0, 0, std::max(0, w), std::max(0, h)};
 }
 
-void TQtGridHostWidget::InvalidateRect(const TGridRect& r) { update(QRect(r.Left, r.Top, r.Width(), r.Height())); }
-void TQtGridHostWidget::InvalidateAll() { update(); }
+void TQtGridHostWidget::InvalidateRect(const TGridRect& r) {
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  // Only what lies inside the window can ever be painted (and leave the pending area).
+  const QRect area = QRect(r.Left, r.Top, r.Width(), r.Height()) & rect();
+  if (area.isEmpty()) return;
+  pending_ += area;
+  update(area);
+}
 
+void TQtGridHostWidget::InvalidateAll() {
+  pending_ = QRegion(rect());
+  update();
+}
+
+// The toolkit moves its own pending repaints inside the band with the pixels; ours follow the same
+// way, and the strip the move uncovers is pending too.
 void TQtGridHostWidget::ScrollBand(int dx, int dy, const TGridRect& clip) {
-  scroll(dx, dy, QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
+  const QRect band(clip.Left, clip.Top, clip.Width(), clip.Height());
+  const QRegion moved = (pending_ & band).translated(dx, dy) & band;
+  pending_ = ((pending_ - band) + moved + (QRegion(band) - band.translated(dx, dy))) & rect();
+  scroll(dx, dy, band);
+}
+
+void TQtGridHostWidget::PaintPending() {
+  if (client_ == nullptr) {
+    repaint();
+    return;
+  }
+  // A repaint has the toolkit paint every pending area of the window (ours among them) before it returns.
+  if (!pending_.isEmpty()) repaint(pending_);
 }
 
 QScrollBar* TQtGridHostWidget::Bar(TGridScrollBarKind kind) const {
@@ -312,9 +337,17 @@ void TQtGridHostWidget::SetScrollBar(TGridScrollBarKind kind, const TGridScrollI
   bar->setValue(info.Position);
 }
 
+// A bar that comes or goes changes the client area as a resize of the window would.
 void TQtGridHostWidget::ShowScrollBar(TGridScrollBarKind kind, bool visible) {
   Bar(kind)->setVisible(visible);
   LayoutBars();
+  NoteClientSize();
+}
+
+void TQtGridHostWidget::NoteClientSize() {
+  const TGridRect old = lastClient_;
+  lastClient_ = ClientRect();
+  if (client_ != nullptr && !(old == lastClient_)) Run([this, old] { client_->ClientResized(old.Width(), old.Height()); });
 }
 
 int TQtGridHostWidget::ScrollBarTrackPosition(TGridScrollBarKind kind) const { return Bar(kind)->sliderPosition(); }
@@ -364,9 +397,7 @@ void TQtGridHostWidget::LayoutBars() {
 void TQtGridHostWidget::resizeEvent(QResizeEvent*) {
   LayoutBars();
   UpdateContentBar();
-  const TGridRect old = lastClient_;
-  lastClient_ = ClientRect();
-  if (client_ != nullptr && !(old == lastClient_)) Run([this, old] { client_->ClientResized(old.Width(), old.Height()); });
+  NoteClientSize();
 }
 
 namespace {
@@ -461,6 +492,7 @@ void TQtGridHostWidget::paintEvent(QPaintEvent* event) {
   // Nothing may escape to the toolkit; a content that cannot be read just stops this paint.
   try {
     if (client_ != nullptr) {
+      pending_ -= event->region();
       QPainter painter(this);
       const TGridRect client = ClientRect();
       TQtCanvas canvas(painter, client, this);

@@ -6,6 +6,7 @@
 // With a paint client set, the mouse, the keyboard and the focus go to the client instead, and
 // the input services (cursors, capture, hints, the in-place editor, flyouts) serve it.
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -31,6 +32,9 @@ public:
   ~TQtGridHostWidget() override;
 
   void SetContent(TGridContent* content);
+  // Paints at once what the paint client has invalidated since the last paint (nothing when it
+  // has invalidated nothing); without a paint client, the whole fallback look.
+  void PaintPending();
 
   std::function<void(const QPoint& globalPos)> OnPopup;
   std::function<void()> OnClicked;
@@ -106,6 +110,8 @@ private:
   void OpenMenuFromKeyboard();
   QScrollBar* Bar(TGridScrollBarKind kind) const;
   void LayoutBars();
+  // Tells the paint client when the client area is no longer the size it was last told.
+  void NoteClientSize();
   // A press or double click handed to the paint client (then the pop-up menu for the right button).
   void ClientPress(const QMouseEvent& event, unsigned extraShift);
   // The cell under a client point in the fallback look: false outside the rows.
@@ -116,6 +122,8 @@ private:
   // A scroll-bar action handed to the paint client as its request code.
   void BarAction(TGridScrollBarKind kind, int action);
 
+  // What the paint client invalidated and no paint has covered yet, moved along with scrolls.
+  QRegion pending_;
   TGridContent* content_ = nullptr;
   TGridPaintClient* client_ = nullptr;
   TGridRect lastClient_;

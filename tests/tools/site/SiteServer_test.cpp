@@ -1,13 +1,16 @@
 #include "tools/site/SiteServer.h"
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 
@@ -99,6 +102,47 @@ TEST(SiteServerTest, CataloguePagesOnOneConnectionWithCookieOnlyWhileTheClientHa
   EXPECT_EQ(beyond.Status, 200);
   EXPECT_EQ(beyond.Body, RenderListingPage(site.Books(), 4));
   EXPECT_TRUE(site.Books().Page(4).empty());
+}
+
+// The TCP_NODELAY flags of this process's sockets that serve `port` to a connected peer: the
+// site's accepted sockets, looked up from the server side.
+std::vector<int> NoDelayOfAcceptedSockets(int port) {
+  std::vector<int> flags;
+  DIR* fds = opendir("/proc/self/fd");
+  if (fds == nullptr) return flags;
+  while (dirent* entry = readdir(fds)) {
+    const int fd = std::atoi(entry->d_name);
+    if (fd <= 2 || fd == dirfd(fds)) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t localSize = sizeof local, peerSize = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 || local.sin_family != AF_INET) continue;
+    if (ntohs(local.sin_port) != port) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;  // the listening socket
+    int flag = -1;
+    socklen_t flagSize = sizeof flag;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &flag, &flagSize) == 0) flags.push_back(flag);
+  }
+  closedir(fds);
+  return flags;
+}
+
+// A kept-alive answer is written in pieces; without TCP_NODELAY each later answer on the connection
+// waits for the client's delayed ACK. Both hosts set it on the sockets they serve from.
+TEST(SiteServerTest, AcceptedSocketsSendWithoutDelay) {
+  TRunningSite site;
+  TRawConnection catalogue(site.Catalogue());
+  TRawConnection download(site.Download());
+  for (int round = 0; round < 2; ++round) {
+    catalogue.Get(ListingTarget(std::to_string(round + 1)));
+    EXPECT_EQ(catalogue.ReadReply().Status, 200);
+    download.Get("/pda/" + site.LongBook().Id + ".txt");
+    EXPECT_EQ(download.ReadReply().Status, 200);
+  }
+  for (int port : {site.Catalogue(), site.Download()}) {
+    const std::vector<int> flags = NoDelayOfAcceptedSockets(port);
+    ASSERT_EQ(flags.size(), 1u) << "one kept-alive connection on port " << port;
+    EXPECT_NE(flags[0], 0) << "port " << port;
+  }
 }
 
 TEST(SiteServerTest, PageIndexThatIsNoPositiveNumberIsABadRequest) {
