@@ -19,7 +19,7 @@ using TOnNewCookieEvent = std::function<void(TIdCookieManager* ASender, TIdCooki
 
 class TIdCookieManager : public TIdBaseComponent {
 public:
-  // What the store keeps (RFC 6265 section 6.1 asks a client to support at least these). A cookie
+  // What the store keeps: the least a cookie client is expected to support. A cookie
   // is measured as its whole header value: name, value and attributes.
   static constexpr size_t kMaxCookieBytes = 4096;
   static constexpr int kMaxCookiesPerDomain = 50;

@@ -52,7 +52,7 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// RFC 3986 section 5.2.4: "." and ".." segments go, each ".." with the segment before it.
+// "." and ".." segments go, each ".." with the segment before it, as a URI reference resolves.
 std::string RemoveDotSegments(std::string_view path) {
   std::string in(path);
   std::string out;

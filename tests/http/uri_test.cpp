@@ -136,7 +136,7 @@ TEST(TIdURI, MergePath) {
   }
 }
 
-// The reference resolution examples of RFC 3986 section 5.4 (with an http base), and the forms
+// The standard reference resolution examples (with an http base), and the forms
 // redirects use.
 TEST(TIdURI, ResolveReference) {
   const TIdURI base("http://a/b/c/d;p?q");
